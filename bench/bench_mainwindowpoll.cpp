@@ -1,0 +1,372 @@
+// A version poll that brings 100 notes changed on another device into a store
+// of 10,000, with the main window showing the category they are in.
+//
+// PollOf100Changes: from the poll's tick (version request, delta pull, import
+// on the store's worker, merge) until the column and the note list are
+// repainted. The stand-in service runs on its own thread over loopback, so
+// only the program's own work counts. Counters: the main thread's CPU time in
+// total and the longest stretch it spent away from its event loop.
+
+#include "app/mainwindow/views/CategoryColumnView.h"
+#include "app/mainwindow/views/MainWindow.h"
+#include "app/services/Services.h"
+#include "core/model/DataModel.h"
+#include "core/model/NoteDetail.h"
+#include "core/reminders/scheduling/ReminderScheduler.h"
+#include "notes/categories/CategoryColumnPresenter.h"
+#include "notes/categories/CategorySyncCoordinator.h"
+#include "notes/list/presenter/NoteListModel.h"
+#include "notes/list/presenter/NoteListPresenter.h"
+#include "notes/list/view/NoteListView.h"
+#include "platform/base/AppEvents.h"
+#include "platform/base/Clock.h"
+#include "platform/base/ManualScheduler.h"
+#include "platform/base/Session.h"
+#include "platform/base/UrlOpener.h"
+#include "platform/base/UserDefaults.h"
+#include "platform/base/UserFeedback.h"
+#include "platform/notifications/FakeUserNotificationCenter.h"
+#include "platform/store/Context.h"
+#include "platform/store/Store.h"
+#include "service/account/SignInKeys.h"
+#include "service/api/ApiNetWorking.h"
+#include "service/standin/NoteSyncHandlers.h"
+#include "service/standin/StandinService.h"
+#include "service/sync/SyncEngine.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QListView>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QTimer>
+
+#include <benchmark/benchmark.h>
+
+#include <ctime>
+#include <memory>
+
+namespace {
+
+constexpr int kNotes = 10000;
+constexpr int kChanged = 100;
+const QString kClassId = QStringLiteral("7001");
+
+class QuietFeedback final : public UserFeedback
+{
+public:
+    void showToast(const QString &, const QObject *) override {}
+    void showHudToWindow() override {}
+    void hideHudForWindow() override {}
+
+protected:
+    void presentMessage(const QString &, const QObject *, Handler) override {}
+    void presentConfirm(const QString &, const QObject *, Handler) override {}
+    quint64 beginBusy(const QObject *) override { return ++m_tokens; }
+    void endBusy(quint64) override {}
+
+private:
+    quint64 m_tokens = 0;
+};
+
+struct NoUrls final : UrlOpener
+{
+    bool openUrl(const QUrl &) override { return true; }
+};
+
+// The stand-in service on a thread of its own.
+class ServiceThread : public QThread
+{
+public:
+    ~ServiceThread() override
+    {
+        quit();
+        wait();
+    }
+    void startAndWait()
+    {
+        start();
+        while (!m_ready.loadAcquire())
+            QThread::msleep(1);
+    }
+    // Runs `work` on the service's thread and waits for it.
+    void onService(const std::function<void(StandinService &, NoteSyncHandlers &, StandinAccount &)> &work)
+    {
+        QMetaObject::invokeMethod(
+            m_service.get(), [&] { work(*m_service, *m_notes, *account()); }, Qt::BlockingQueuedConnection);
+    }
+    QUrl baseUrl() const { return m_url; }
+    StandinAccount snapshotAccount()
+    {
+        StandinAccount copy;
+        onService([&](StandinService &, NoteSyncHandlers &, StandinAccount &a) { copy = a; });
+        return copy;
+    }
+
+protected:
+    void run() override
+    {
+        m_service = std::make_unique<StandinService>();
+        m_notes = std::make_unique<NoteSyncHandlers>(*m_service);
+        if (!m_service->listen())
+            qFatal("bench: the stand-in cannot listen");
+        account()->accessToken = QStringLiteral("token-bench");
+        m_url = m_service->baseUrl();
+        m_ready.storeRelease(1);
+        exec();
+        m_notes.reset();
+        m_service.reset();
+    }
+
+private:
+    StandinAccount *account() { return m_service->state().accountByName(QStringLiteral("tester")); }
+
+    std::unique_ptr<StandinService> m_service;
+    std::unique_ptr<NoteSyncHandlers> m_notes;
+    QUrl m_url;
+    QAtomicInt m_ready;
+};
+
+// The main thread's CPU time (what it spends working, not waiting) and the
+// longest stretch in which it did not get back to its event loop, seen as the
+// longest gap between ticks of a 1 ms timer.
+class BusyMeter
+{
+public:
+    BusyMeter()
+    {
+        m_ticker.setTimerType(Qt::PreciseTimer);
+        m_ticker.setInterval(1);
+        QObject::connect(&m_ticker, &QTimer::timeout, [this] { m_longest = qMax(m_longest, m_gap.restart()); });
+    }
+    void start()
+    {
+        m_longest = 0;
+        m_gap.start();
+        m_ticker.start();
+        m_cpu = threadCpuNs();
+    }
+    void stop()
+    {
+        m_total = threadCpuNs() - m_cpu;
+        m_longest = qMax(m_longest, m_gap.elapsed());
+        m_ticker.stop();
+    }
+    double totalMs() const { return m_total / 1e6; }
+    double longestMs() const { return double(m_longest); }
+
+private:
+    static qint64 threadCpuNs()
+    {
+        timespec ts{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+        return qint64(ts.tv_sec) * 1000000000 + ts.tv_nsec;
+    }
+    QTimer m_ticker;
+    QElapsedTimer m_gap;
+    qint64 m_cpu = 0;
+    qint64 m_total = 0;
+    qint64 m_longest = 0;
+};
+
+struct Program
+{
+    QTemporaryDir dir;
+    FakeUserNotificationCenter notifications;
+    ServiceThread service;
+    std::unique_ptr<Store> store;
+    ApiNetWorking api;
+    std::unique_ptr<SyncEngine> engine;
+    QuietFeedback feedback;
+    ManualScheduler scheduler;
+    AppEvents events;
+    NoUrls urls;
+    Services services;
+    std::unique_ptr<CategorySyncCoordinator> coordinator;
+    std::unique_ptr<MainWindow> window;
+    QImage frame{MainWindow::defaultSize(), QImage::Format_ARGB32_Premultiplied};
+    QStringList noteIds; // in display order
+    int round = 0;
+
+    Program()
+    {
+        UserDefaults::setStoragePath(dir.filePath(QStringLiteral("defaults.ini")));
+        UserNotificationCenter::setShared(&notifications);
+        service.startAndWait();
+        service.onService([this](StandinService &, NoteSyncHandlers &notes, StandinAccount &account) {
+            NoteSyncHandlers::Data &d = notes.data(account);
+            for (int c = 0; c < 4; ++c) {
+                NoteSyncHandlers::Category cat;
+                cat.classId = c == 0 ? kClassId : QString::number(7002 + c);
+                cat.name = c == 0 ? QStringLiteral("工作") : QStringLiteral("分类%1").arg(c);
+                cat.backColor = QStringLiteral("#2b9cc6");
+                cat.sort = c + 1;
+                cat.version = cat.created = 1;
+                d.classes.insert(cat.classId, cat);
+            }
+            for (int i = 0; i < kNotes; ++i) {
+                NoteSyncHandlers::Note n;
+                n.cId = QString::number(1000000 + i);
+                n.classId = kClassId;
+                n.content = QStringLiteral("第%1条便签，写点什么内容在这里").arg(i);
+                n.nextId = i + 1 < kNotes ? QString::number(1000000 + i + 1) : QStringLiteral("-1");
+                n.version = n.created = 1;
+                if (i % 2 == 0)
+                    n.remind = QJsonObject{{"remindActionType", "1"},
+                                           {"remindDateTime", "2030/1/1 9:00:00"},
+                                           {"remindRealDateTime", "2030/1/1 9:00:00"},
+                                           {"remindCycleType", "1"},
+                                           {"remindCycleInterval", "1"}};
+                d.notes.insert(n.cId, n);
+                noteIds << n.cId;
+            }
+            account.version = 2;
+        });
+        const StandinAccount account = service.snapshotAccount();
+        UserDefaults::setValue(ApiNetWorking::ApiBaseUrlKey, service.baseUrl().toString());
+        UserDefaults::setValue(SignInKeys::AccessToken, account.accessToken);
+        UserDefaults::setValue(SignInKeys::UserKey, account.userKey);
+        UserDefaults::setValue(SignInKeys::UserId, account.userId);
+        UserDefaults::sync();
+        store = Store::open(dir.filePath(QStringLiteral("store.sqlite")), DataModel::model());
+        if (!store)
+            qFatal("bench: no store");
+        Store::setDefaultStore(store.get());
+        // As the program does: the schedule follows every saved change.
+        ReminderScheduler::start();
+        UserFeedback::install(&feedback);
+        engine = std::make_unique<SyncEngine>(&api);
+        services.store = store->mainContext();
+        services.api = &api;
+        services.sync = engine.get();
+        services.feedback = &feedback;
+        services.scheduler = &scheduler;
+        services.events = &events;
+        services.session = Session::instance();
+        services.clock = Clock::instance();
+        services.urls = &urls;
+        coordinator = std::make_unique<CategorySyncCoordinator>(services);
+        window = std::make_unique<MainWindow>(services, coordinator.get());
+        window->show();
+        Session::instance()->signIn(account.userId);
+        settle();
+        if (shownNotes() != kNotes)
+            qFatal("bench: the first pull brought %d notes", shownNotes());
+        repaint();
+    }
+    ~Program()
+    {
+        Session::instance()->signOut();
+        ReminderScheduler::stop();
+        window.reset();
+        coordinator.reset();
+        engine.reset();
+        UserFeedback::install(nullptr);
+        Store::setDefaultStore(nullptr);
+        UserNotificationCenter::setShared(nullptr);
+    }
+
+    int shownNotes() const { return window->noteList()->presenter()->model()->rowCount(); }
+    bool busy() const { return engine->isBusy() || engine->hasQueuedWork(); }
+    void settle()
+    {
+        QElapsedTimer t;
+        t.start();
+        do {
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        } while ((busy() || t.elapsed() < 20) && t.elapsed() < 60000);
+        store->waitForBackgroundSaves();
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+    }
+    void repaint()
+    {
+        QPainter painter(&frame);
+        window->render(&painter);
+    }
+
+    // Another device changes 100 notes spread over the category.
+    QString changeOnService()
+    {
+        ++round;
+        const QString text = QStringLiteral("另一台设备改过 %1").arg(round);
+        service.onService([&](StandinService &, NoteSyncHandlers &notes, StandinAccount &account) {
+            NoteSyncHandlers::Data &d = notes.data(account);
+            ++account.version;
+            for (int i = 0; i < kChanged; ++i) {
+                NoteSyncHandlers::Note &n = d.notes[noteIds.at(i * (kNotes / kChanged) + round % 50)];
+                n.content = text + QStringLiteral(" #%1").arg(i);
+                n.version = account.version;
+            }
+        });
+        return text;
+    }
+    bool listShows(const QString &text) const
+    {
+        const QAbstractItemModel *m = window->noteList()->presenter()->model();
+        return m->index(round % 50, 0).data().toString().startsWith(text);
+    }
+};
+
+void PollOf100Changes(benchmark::State &state)
+{
+    Program p;
+    BusyMeter meter;
+    double worstTotal = 0;
+    double worstLongest = 0;
+    double sum = 0;
+    int runs = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const QString text = p.changeOnService();
+        state.ResumeTiming();
+        meter.start();
+        p.scheduler.advance(CategorySyncCoordinator::PollInterval);
+        QElapsedTimer t;
+        t.start();
+        // Until the engine is done and the merge reached the list; the thread
+        // sleeps while it waits (the timer only makes sure it looks again).
+        QTimer wake;
+        wake.start(20);
+        while ((p.busy() || !p.listShows(text)) && t.elapsed() < 30000)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        wake.stop();
+        p.repaint();
+        meter.stop();
+        state.PauseTiming();
+        if (!p.listShows(text)) {
+            state.SkipWithError("the change did not reach the list");
+            break;
+        }
+        worstTotal = qMax(worstTotal, meter.totalMs());
+        worstLongest = qMax(worstLongest, meter.longestMs());
+        sum += meter.totalMs();
+        ++runs;
+        p.settle();
+        state.ResumeTiming();
+    }
+    state.counters["main_thread_busy_ms_worst"] = worstTotal;
+    state.counters["main_thread_busy_ms_mean"] = runs ? sum / runs : 0;
+    state.counters["longest_stretch_ms"] = worstLongest;
+}
+BENCHMARK(PollOf100Changes)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    // Nothing of the real home folder is read or written.
+    QTemporaryDir home;
+    for (const char *name : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"})
+        qputenv(name, home.path().toLocal8Bit());
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("PrelvaneBench"));
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
