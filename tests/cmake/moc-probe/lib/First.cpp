@@ -1,0 +1,1 @@
+#include "lib/First.h"
