@@ -8,10 +8,12 @@
 
 #include <optional>
 
+class Context;
+class LocalNotificationManager;
 class NoteDetail;
 
-// Turns a note's reminder into scheduled user notifications (through
-// LocalNotificationManager). Every date is the recurrence engine's. The centre
+// Turns a note's reminder into scheduled user notifications (through the
+// LocalNotificationManager it is made with; the settings come from its store). Every date is the recurrence engine's. The centre
 // repeats a notification by itself only where its repeat interval gives exactly
 // the reminder's occurrences: Gregorian, no end date, no chosen value (weeks: at
 // most one weekday, once the due date is on it), for months, quarters and years a
@@ -28,32 +30,34 @@ public:
         UserNotificationRepeat repeat;
     };
 
+    NoteRemindManager(Context &store, LocalNotificationManager &notifications);
+
     // True without change when a notification with the note's cId is pending; else
     // coverDateUserNotificationWithNote().
-    static bool addDateUserNotificationWithNote(NoteDetail *note);
+    bool addDateUserNotificationWithNote(NoteDetail *note);
     // Schedules what planWithNote() asks for the note, replacing a pending one; a note
     // that should have none gets its pending one withdrawn. False only when the limit
     // refused it.
-    static bool coverDateUserNotificationWithNote(NoteDetail *note);
+    bool coverDateUserNotificationWithNote(NoteDetail *note);
     // The core operation: date D, cycle type T (0 none .. 5 year), interval n, chosen
     // values S, end date E (null: none). False only when the limit refused it.
-    static bool addUserNotificationWithCalendarIdentifier(CalendarIdentifier cal, const QDateTime &date,
+    bool addUserNotificationWithCalendarIdentifier(CalendarIdentifier cal, const QDateTime &date,
                                                           int cycleType, qint64 interval,
                                                           const QString &specify, const QDateTime &endDate,
                                                           const QString &text, const QString &cId);
     // Important reminder: from the date, repeating every UserSet.importantRemindInterval
     // minutes (below 1 counts as 5). False, nothing changed, when such a notification
     // (same minute, same repeat) is already pending; else the scheduling result.
-    static bool addStarUserNotificationWithDate(const QDateTime &date, const QString &text,
+    bool addStarUserNotificationWithDate(const QDateTime &date, const QString &text,
                                                 const QString &cId);
     // True when the text is a date after now (the reminder is snoozed).
     static bool isDelayWithDelayTime(const QString &delayText);
     // A one-shot at the snooze date when it lies after now: true; else false.
-    static bool addDelayUserNotificationWithDate(const QDateTime &date, const QString &text,
+    bool addDelayUserNotificationWithDate(const QDateTime &date, const QString &text,
                                                  const QString &cId);
     // True when a notification with the cId is pending; else the core operation when the
     // end date is missing or after now; else true.
-    static bool addNoExistUserNotificationWithCalendarIdentifier(CalendarIdentifier cal,
+    bool addNoExistUserNotificationWithCalendarIdentifier(CalendarIdentifier cal,
                                                                  const QDateTime &date, int cycleType,
                                                                  qint64 interval, const QString &specify,
                                                                  const QDateTime &endDate,
@@ -75,10 +79,14 @@ public:
     // The notification a note should have pending right now, by the first rule that
     // applies: important reminder (no snooze pending), snooze pending, date reminder.
     // None for a note without an active date reminder, deleted or completed.
-    static std::optional<Plan> planWithNote(const NoteDetail *note);
+    std::optional<Plan> planWithNote(const NoteDetail *note) const;
     // The same with the important reminders' repeat minutes given (read once by a
     // caller that plans many notes).
     static std::optional<Plan> planWithNote(const NoteDetail *note, int importantMinutes);
     // The repeat minutes of important reminders from the settings (below 1: 5).
-    static int importantRemindIntervalMinutes();
+    int importantRemindIntervalMinutes() const;
+
+private:
+    Context &m_store;
+    LocalNotificationManager &m_notifications;
 };
