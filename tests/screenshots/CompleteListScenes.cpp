@@ -95,7 +95,10 @@ SCREENSHOT_SCENE(completed_long_texts)
          {"Quarterly planning and reviews 2026: collect every team's numbers before the board meeting on "
           "Thursday, and send the summary deck to everyone who could not attend",
           120},
-         {"一个很长的没有标点的句子用来看看会不会在窄一点的窗口里被截断或者和下面的完成时间重叠在一起", 600}},
+         {"一个很长的没有标点的句子用来看看会不会在窄一点的窗口里被截断或者和下面的完成时间重叠在一起", 600},
+         {QStringLiteral("https://example.com/") + QString(140, u'8'), 900},
+         // A 200 KB note: a few lines and an ellipsis.
+         {QStringLiteral("很长的便签内容，").repeated(12500), 1200}},
         QSize(720, 480));
 }
 
