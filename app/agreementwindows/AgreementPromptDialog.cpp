@@ -15,13 +15,13 @@
 #include <memory>
 
 AgreementPromptDialog::AgreementPromptDialog(AgreementPresenter *presenter, AgreementPresenter::Prompt prompt,
-                                             QWidget *parent)
+                                             const ControlSkin &skin, QWidget *parent)
     // Naming the close button is what keeps a window manager from offering minimise and maximise (with no
     // button named, it offers all); the close button says no.
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       m_presenter(presenter), m_prompt(prompt), m_text(new QTextBrowser(this)),
       m_disagree(new QPushButton(QStringLiteral("不同意"), this)),
-      m_agree(new CustomButton(QStringLiteral("同意"), this))
+      m_agree(new CustomButton(skin, QStringLiteral("同意"), this))
 {
     setWindowTitle(QString());
     setObjectName(prompt == AgreementPresenter::Prompt::First ? QStringLiteral("agreementPrompt")

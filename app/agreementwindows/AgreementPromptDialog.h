@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QPointer>
 
+class ControlSkin;
 class CustomButton;
 class QPushButton;
 class QTextBrowser;
@@ -17,7 +18,7 @@ class AgreementPromptDialog : public QDialog
     Q_OBJECT
 public:
     AgreementPromptDialog(AgreementPresenter *presenter, AgreementPresenter::Prompt prompt,
-                          QWidget *parent = nullptr);
+                          const ControlSkin &skin, QWidget *parent = nullptr);
 
     AgreementPresenter::Prompt prompt() const { return m_prompt; }
     QTextBrowser *contentTextView() const { return m_text; }

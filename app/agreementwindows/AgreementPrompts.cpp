@@ -5,8 +5,9 @@
 
 #include <QWidget>
 
-AgreementPrompts::AgreementPrompts(AgreementPresenter *presenter, QWidget *loginWindow)
-    : QObject(presenter), m_presenter(presenter), m_loginWindow(loginWindow)
+AgreementPrompts::AgreementPrompts(AgreementPresenter *presenter, const ControlSkin &skin,
+                                   QWidget *loginWindow)
+    : QObject(presenter), m_presenter(presenter), m_skin(skin), m_loginWindow(loginWindow)
 {
     connect(presenter, &AgreementPresenter::promptChanged, this, &AgreementPrompts::show);
     connect(presenter, &AgreementPresenter::pageRequested, this, [this](const QString &page) {
@@ -34,7 +35,7 @@ void AgreementPrompts::show(AgreementPresenter::Prompt prompt)
     QPointer<AgreementPromptDialog> previous = m_dialog;
     m_dialog = nullptr;
     if (prompt != AgreementPresenter::Prompt::None) {
-        m_dialog = new AgreementPromptDialog(m_presenter, prompt, m_loginWindow);
+        m_dialog = new AgreementPromptDialog(m_presenter, prompt, m_skin, m_loginWindow);
         m_dialog->setWindowModality(m_loginWindow ? Qt::WindowModal : Qt::ApplicationModal);
         m_dialog->show();
         m_dialog->raise();

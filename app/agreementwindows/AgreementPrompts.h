@@ -6,6 +6,7 @@
 #include <QPointer>
 
 class AgreementPromptDialog;
+class ControlSkin;
 class QWidget;
 
 // Shows the presenter's prompts as windows over the login window: a new
@@ -15,7 +16,7 @@ class AgreementPrompts : public QObject
 {
     Q_OBJECT
 public:
-    AgreementPrompts(AgreementPresenter *presenter, QWidget *loginWindow);
+    AgreementPrompts(AgreementPresenter *presenter, const ControlSkin &skin, QWidget *loginWindow);
     ~AgreementPrompts() override;
 
     AgreementPromptDialog *currentDialog() const { return m_dialog; }
@@ -24,6 +25,7 @@ private:
     void show(AgreementPresenter::Prompt prompt);
 
     AgreementPresenter *m_presenter;
+    const ControlSkin &m_skin;
     QPointer<QWidget> m_loginWindow;
     QPointer<AgreementPromptDialog> m_dialog;
 };

@@ -5,6 +5,7 @@
 #include "app/services/StoreSaver.h"
 #include "core/model/LoginAccount.h"
 #include "platform/base/Missing.h"
+#include "platform/base/Scheduler.h"
 #include "platform/base/UrlOpener.h"
 #include "platform/base/UserDefaults.h"
 #include "platform/base/UserFeedback.h"
@@ -125,6 +126,7 @@ void LoginPresenter::canAutoLogin()
         m_services.logout->delectLocalDatas();
     if (!row)
         return;
+    m_autoSigningIn = rowAutoLogin;
     // The saved password fills the form when the keychain answers, unless the user typed meanwhile.
     const quint64 edits = m_formEdits;
     m_services.passwords->readPassWordWithKeyChain(
@@ -143,10 +145,12 @@ void LoginPresenter::canAutoLogin()
 void LoginPresenter::autoLoginFromRecord(const QString &readAccount, const QString &readPassword)
 {
     if (Missing::isMissing(UserDefaults::value(SignInKeys::Account)))
-        return;
+        return endAutoLogin(true);
     const AutoLoginModel record = AutoLoginModel::stored();
     if (record.type == AutoLoginModel::OAuthAutoLogin) {
         signInWithOpenId(record.openId, record.oauthType);
+        if (!m_inFlight)
+            endAutoLogin(true);
     } else if (record.type == AutoLoginModel::AccountLogin) {
         m_account = record.account;
         m_password.clear();
@@ -157,9 +161,12 @@ void LoginPresenter::autoLoginFromRecord(const QString &readAccount, const QStri
             // No password was stored (a keychain that cannot store): the user types it, without an error.
             if (m_password.isEmpty()) {
                 emit passwordWanted();
+                endAutoLogin(true);
                 return;
             }
             signInWithPassword();
+            if (!m_inFlight)
+                endAutoLogin(true);
         };
         // The keychain was just read for this account: it is not asked again.
         if (record.account == readAccount) {
@@ -172,12 +179,21 @@ void LoginPresenter::autoLoginFromRecord(const QString &readAccount, const QStri
                                                            if (edits == m_formEdits)
                                                                signIn(saved);
                                                        });
+    } else {
+        endAutoLogin(true);
     }
+}
+
+void LoginPresenter::endAutoLogin(bool failed)
+{
+    if (std::exchange(m_autoSigningIn, false) && failed)
+        emit autoLoginFailed();
 }
 
 void LoginPresenter::accountEdited(const QString &text)
 {
     ++m_formEdits;
+    m_autoSigningIn = false; // the user is at the window
     m_account = text;
     if (m_account.isEmpty())
         m_password.clear();
@@ -189,6 +205,7 @@ void LoginPresenter::accountEdited(const QString &text)
 void LoginPresenter::passwordEdited(const QString &text)
 {
     ++m_formEdits;
+    m_autoSigningIn = false;
     m_password = text;
     m_loginEnabled = !m_account.isEmpty() && !m_password.isEmpty();
     closeAccountList();
@@ -197,6 +214,17 @@ void LoginPresenter::passwordEdited(const QString &text)
 
 void LoginPresenter::loginClicked()
 {
+    // The button rests a second after each click, also when the service refused faster than a double click:
+    // the second click of it sends nothing.
+    if (m_clickResting)
+        return;
+    m_autoSigningIn = false;
+    m_clickResting = true;
+    emit stateChanged();
+    m_services.scheduler->schedule(ClickRestMs, this, [this] {
+        m_clickResting = false;
+        emit stateChanged();
+    });
     signInWithPassword();
 }
 
@@ -494,6 +522,7 @@ void LoginPresenter::loadAuthJumpKey()
             UserDefaults::setValue(SignInKeys::AutoJumpToken, model.dataString());
             UserDefaults::sync();
             setBusy(false);
+            endAutoLogin(false);
             emit signedIn();
             // On the main window, which is the current window now.
             tellPendingPasswordNotice();
@@ -504,6 +533,7 @@ void LoginPresenter::loadAuthJumpKey()
 void LoginPresenter::finishFailed(bool tellUser)
 {
     setBusy(false);
+    endAutoLogin(true);
     tellPendingPasswordNotice();
     if (tellUser)
         tell(signInFailedText());

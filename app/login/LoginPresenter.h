@@ -26,7 +26,7 @@ public:
     // The form. The view renders these after stateChanged().
     QString account() const { return m_account; }
     QString password() const { return m_password; }
-    bool loginEnabled() const { return m_loginEnabled && !m_inFlight; }
+    bool loginEnabled() const { return m_loginEnabled && !m_inFlight && !m_clickResting; }
     bool autoLogin() const { return m_autoLogin; }
     bool savePassword() const { return m_savePassword; }
     bool signingIn() const { return m_inFlight; }
@@ -42,7 +42,10 @@ public:
     // User edits (never programmatic fills).
     void accountEdited(const QString &text);
     void passwordEdited(const QString &text);
+    // The login button (and Enter in the password field); a second one within
+    // ClickRestMs of the last does nothing, besides one sign-in in flight.
     void loginClicked();
+    static constexpr int ClickRestMs = 1000;
     void autoLoginClicked(bool on);
     void savePasswordClicked(bool on);
     void forgotPasswordClicked();
@@ -84,6 +87,9 @@ signals:
     void signedIn();
     // Auto-login found no stored password: the password field is to take the keyboard.
     void passwordWanted();
+    // An auto-login began and ended without signing in (no password to be had, the sign-in refused or not
+    // answered); nobody may be looking at the window.
+    void autoLoginFailed();
 
 private:
     void canAutoLogin();
@@ -95,6 +101,8 @@ private:
     bool recordSignIn(const BaseSuccessModel &model, const QString &account);
     void loadAuthJumpKey();
     void finishFailed(bool tellUser);
+    // The auto-login under way (if any) ends here; `failed` tells the shell.
+    void endAutoLogin(bool failed);
     void wipeForAnotherUser();
     void savePasswordFor(const QString &account, const QString &password);
     void tellPendingPasswordNotice();
@@ -118,6 +126,8 @@ private:
     bool m_autoLogin = false;
     bool m_savePassword = false;
     bool m_inFlight = false;
+    bool m_clickResting = false;  // the login button's second after a click
+    bool m_autoSigningIn = false; // from an auto-login's start to its end, unless the user took over
     bool m_listOpen = false;
     bool m_passwordNoticePending = false;
     quint64 m_formEdits = 0; // the user's edits of the form; a keychain answer after one is stale

@@ -5,6 +5,7 @@
 #include "app/shell/CommandLine.h"
 #include "app/uikit/AppImages.h"
 #include "app/uikit/ApplicationFont.h"
+#include "app/uikit/QtTranslation.h"
 #include "app/uikit/WidgetFeedback.h"
 #include "platform/base/TerminationSignals.h"
 #include "platform/base/TimerScheduler.h"
@@ -15,6 +16,7 @@
 #include "service/sync/SignInSyncCoordinator.h"
 
 #include <QApplication>
+#include <QDebug>
 #include <QTimer>
 
 #include <cstdlib>
@@ -42,6 +44,9 @@ int main(int argc, char **argv)
     QApplication::setDesktopFileName(QStringLiteral("prelvane"));
     QApplication::setWindowIcon(AppImages::icon(QStringLiteral("app_icon")));
     ApplicationFont::install();
+    if (!QtTranslation::install(app))
+        qInfo().noquote() << "Qt's own Chinese texts are not installed (" + QtTranslation::systemFolder() +
+                                 "/qtbase_zh_CN.qm); its dialogs speak English";
 
     const CommandLine commandLine = CommandLine::parse(QCoreApplication::arguments());
     if (commandLine.exits())

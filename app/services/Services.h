@@ -6,6 +6,7 @@ class ApiNetWorking;
 class AppEvents;
 class Clock;
 class Context;
+class ControlSkin;
 class KeychainBackend;
 class KeychainTool;
 class LocalNotificationManager;
@@ -62,6 +63,7 @@ struct Services
     ServiceRef<NoteRemindManager> noteReminds;               // a note's reminder in `localNotifications`
     ServiceRef<UserManager> users;                           // the signed-in user's row
     ServiceRef<SkinManager> skins;
+    ServiceRef<ControlSkin> skin;        // the current skin's colours, for the views and the kit's controls
     ServiceRef<QuitLoginManager> logout; // the way out of a sign-in, on `store`
     // Every reminder of `store` scheduled in `notifications`.
     ServiceRef<ReminderScheduler> reminders;

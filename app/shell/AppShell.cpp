@@ -17,6 +17,7 @@
 #include "core/reminders/wifi/NetworkStatusManager.h"
 #include "core/skins/SkinManager.h"
 #include "platform/base/AppEvents.h"
+#include "platform/base/Clock.h"
 #include "platform/base/Scheduler.h"
 #include "platform/base/Session.h"
 #include "platform/base/UrlOpener.h"
@@ -194,10 +195,23 @@ LoginWindow *AppShell::makeLoginWindow()
     presenter->setAuthPages(&authPages());
     auto *window = new LoginWindow(presenter);
     connect(presenter, &LoginPresenter::signedIn, this, &AppShell::showMainWindow);
+    connect(presenter, &LoginPresenter::autoLoginFailed, window, [this, window] {
+        if (window->isVisible())
+            return; // the user sees the form
+        UserNotificationCenter *center = m_services.notifications;
+        UserNotification n;
+        n.identifier = AutoLoginFailedId;
+        n.title = QStringLiteral("Prelvane 便签");
+        n.informativeText = autoLoginFailedText();
+        n.soundName = UserNotification::defaultSoundName();
+        n.deliveryDate = Clock::now();
+        if (center->scheduleNotification(n))
+            center->deliverDueNotifications();
+    });
     // The agreement prompts stand over the window that asked for them.
-    connect(presenter, &LoginPresenter::agreementRequested, window, [window] {
+    connect(presenter, &LoginPresenter::agreementRequested, window, [this, window] {
         auto *agreement = new AgreementPresenter(window);
-        new AgreementPrompts(agreement, window);
+        new AgreementPrompts(agreement, *m_services.skin, window);
         if (!agreement->start())
             agreement->deleteLater();
         connect(agreement, &AgreementPresenter::promptChanged, agreement,
@@ -315,6 +329,11 @@ void AppShell::notificationActivated(const UserNotification &notification)
     if (cId.isEmpty())
         return;
     UserNotificationCenter *center = m_services.notifications;
+    if (cId == AutoLoginFailedId) {
+        center->removeDeliveredNotification(cId);
+        bringToFront(); // the login window, to sign in by hand
+        return;
+    }
     center->removeDeliveredNotification(cId);
     const NoteDetail *note = m_services.store->findFirstByAttribute<NoteDetail>(QStringLiteral("cId"), cId);
     if (!note) {
@@ -329,7 +348,7 @@ void AppShell::notificationActivated(const UserNotification &notification)
 void AppShell::notificationDelivered(const UserNotification &notification)
 {
     const QString cId = notification.identifier;
-    if (cId.isEmpty())
+    if (cId.isEmpty() || cId == AutoLoginFailedId)
         return;
     UserNotificationCenter *center = m_services.notifications;
     const NoteDetail *note = m_services.store->findFirstByAttribute<NoteDetail>(QStringLiteral("cId"), cId);

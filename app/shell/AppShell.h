@@ -104,6 +104,14 @@ public:
     // the main window.
     static constexpr qint64 plannerPassLatestMs = 2000;
 
+    // The desktop notification of an auto-login that could not sign in while no window was shown: without it
+    // the program would sit in the tray signed out, and no reminder would come.
+    static inline const QString AutoLoginFailedId = QStringLiteral("prelvane-auto-login-failed");
+    static QString autoLoginFailedText()
+    {
+        return QStringLiteral("自动登录未成功，请打开 Prelvane 登录，否则不会收到提醒。");
+    }
+
     static QString recoveredStoreText(const QString &movedAsidePath);
     static QString noStoreText(const QString &error);
 

@@ -130,11 +130,13 @@ void AlertManager::showMessageOn(QWidget *window, const QString &text, Handler h
     beginSheet(makeAlert(text, QStringLiteral("确定")), std::move(handler), window);
 }
 
-void AlertManager::showConfirmOn(QWidget *window, const QString &text, Handler handler)
+void AlertManager::showConfirmOn(QWidget *window, const QString &text, Handler handler, Default byDefault)
 {
     QMessageBox *alert = makeAlert(text, QStringLiteral("确定"));
     QPushButton *cancel = alert->addButton(QStringLiteral("取消"), QMessageBox::RejectRole);
     alert->setEscapeButton(cancel);
+    if (byDefault == Default::Cancel)
+        alert->setDefaultButton(cancel);
     beginSheet(alert, std::move(handler), window);
 }
 
@@ -171,7 +173,11 @@ void AlertManager::beginSheet(QMessageBox *alert, Handler handler, QWidget *wind
     // closed and destroyed under it.
     auto answered = std::make_shared<bool>(false);
     auto shared = std::make_shared<Handler>(std::move(handler));
-    QAbstractButton *done = alert->buttons().isEmpty() ? nullptr : alert->defaultButton();
+    // "确定" (the accepting button) is the first button, whichever is the default.
+    QAbstractButton *done = nullptr;
+    for (QAbstractButton *button : alert->buttons())
+        if (!done && alert->buttonRole(button) == QMessageBox::AcceptRole)
+            done = button;
     QObject::connect(alert, &QDialog::finished, alert, [alert, done, answered, shared](int) {
         if (*answered)
             return;

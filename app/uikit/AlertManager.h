@@ -19,6 +19,12 @@ class AlertManager
 {
 public:
     using Handler = std::function<void(bool firstButton)>;
+    // Which button of a confirmation Enter presses.
+    enum class Default
+    {
+        Confirm,
+        Cancel // the question destroys something
+    };
 
     // A new, unshown alert: headline "提示", the given text, the caution
     // icon and one button `doneText`. The caller owns it.
@@ -32,7 +38,8 @@ public:
 
     // The same sheets on a given window (a null window: the current one).
     static void showMessageOn(QWidget *window, const QString &text, Handler handler);
-    static void showConfirmOn(QWidget *window, const QString &text, Handler handler);
+    static void showConfirmOn(QWidget *window, const QString &text, Handler handler,
+                              Default byDefault = Default::Confirm);
 
     // The window in front, set by the application shell when it switches
     // windows. Held weakly.

@@ -2,14 +2,24 @@
 
 #include "app/uikit/ControlSkin.h"
 
-BorderTextField::BorderTextField(QWidget *parent) : QLineEdit(parent), m_borderColor(ControlSkin::barColor())
+BorderTextField::BorderTextField(const ControlSkin &skin, QWidget *parent) : QLineEdit(parent)
 {
+    takeSkin(skin);
+    connect(&skin, &ControlSkin::changed, this, [this, &skin] { takeSkin(skin); });
+}
+
+void BorderTextField::takeSkin(const ControlSkin &skin)
+{
+    if (!m_borderFromSkin)
+        return;
+    m_borderColor = skin.barColor();
     m_borderColor.setAlpha(255);
     applyBorder();
 }
 
 void BorderTextField::setLp_borderColor(const QColor &color)
 {
+    m_borderFromSkin = false;
     m_borderColor = color;
     applyBorder();
 }

@@ -1,26 +1,14 @@
 #include "app/uikit/ControlSkin.h"
 
-namespace {
-std::function<QColor()> &source()
-{
-    static std::function<QColor()> fn;
-    return fn;
-}
-} // namespace
+ControlSkin::ControlSkin(QObject *parent) : QObject(parent), m_barColor(defaultBarColor()) {}
 
-QColor ControlSkin::barColor()
+void ControlSkin::setBarColor(const QColor &color)
 {
-    if (source()) {
-        const QColor color = source()();
-        if (color.isValid())
-            return color;
-    }
-    return defaultBarColor();
-}
-
-void ControlSkin::setBarColorSource(std::function<QColor()> fn)
-{
-    source() = std::move(fn);
+    const QColor next = color.isValid() ? color : defaultBarColor();
+    if (next == m_barColor)
+        return;
+    m_barColor = next;
+    emit changed();
 }
 
 QColor ControlSkin::defaultBarColor()

@@ -1,18 +1,21 @@
 #pragma once
 
 #include <QColor>
+#include <QObject>
 
-#include <functional>
-
-// Where the kit's controls read the current skin's bar colour. The shell
-// points it at the skin store once at start-up; until then (and in tests
-// that set nothing) the default skin's colour is used. Each control reads it
-// once, when it is made, so a skin change reaches controls made afterwards.
-class ControlSkin
+// The current skin as the kit's controls see it: one object of the program's
+// graph (made by the program object, handed round in the services bundle),
+// kept in step with the store's current skin. Controls made with it take its
+// bar colour when they are made and again whenever it changes.
+class ControlSkin : public QObject
 {
+    Q_OBJECT
 public:
-    static QColor barColor();
-    static void setBarColorSource(std::function<QColor()> source);
+    explicit ControlSkin(QObject *parent = nullptr);
+
+    QColor barColor() const { return m_barColor; }
+    // An invalid colour stands for the default skin's.
+    void setBarColor(const QColor &color);
 
     // "#10b56c", the colour of the default skin.
     static QColor defaultBarColor();
@@ -21,4 +24,10 @@ public:
     static QColor lightGray() { return QColor(0xAA, 0xAA, 0xAA); }
     // Hover and selection fill of list rows ("F5F5F8").
     static QColor rowFill() { return QColor(0xF5, 0xF5, 0xF8); }
+
+signals:
+    void changed();
+
+private:
+    QColor m_barColor;
 };

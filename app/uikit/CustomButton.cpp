@@ -6,29 +6,39 @@
 #include <QPainterPath>
 #include <QStyleOptionButton>
 
-CustomButton::CustomButton(QWidget *parent) : QPushButton(parent)
+CustomButton::CustomButton(const ControlSkin &skin, QWidget *parent) : QPushButton(parent)
 {
-    setControl();
+    setControl(skin);
 }
 
-CustomButton::CustomButton(const QString &text, QWidget *parent) : QPushButton(text, parent)
+CustomButton::CustomButton(const ControlSkin &skin, const QString &text, QWidget *parent)
+    : QPushButton(text, parent)
 {
-    setControl();
+    setControl(skin);
 }
 
-void CustomButton::setControl()
+void CustomButton::setControl(const ControlSkin &skin)
 {
     setFlat(true);
     setCursor(Qt::PointingHandCursor);
-    QColor bar = ControlSkin::barColor();
-    bar.setAlphaF(0.8f);
-    m_bgColor = bar;
+    takeSkin(skin);
+    connect(&skin, &ControlSkin::changed, this, [this, &skin] { takeSkin(skin); });
     m_cornerRadius = 3;
     m_textColor = Qt::white;
     m_textAlignment = Qt::AlignCenter;
     m_borderColor = Qt::transparent;
     m_borderWidth = 0;
     m_highlightedColor = ControlSkin::lightGray();
+}
+
+void CustomButton::takeSkin(const ControlSkin &skin)
+{
+    if (!m_bgFromSkin)
+        return;
+    QColor bar = skin.barColor();
+    bar.setAlphaF(0.8f);
+    m_bgColor = bar;
+    update();
 }
 
 void CustomButton::setLp_textColor(const QColor &color)
@@ -39,6 +49,7 @@ void CustomButton::setLp_textColor(const QColor &color)
 
 void CustomButton::setLp_bgColor(const QColor &color)
 {
+    m_bgFromSkin = false;
     m_bgColor = color;
     update();
 }

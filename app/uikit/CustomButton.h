@@ -3,15 +3,18 @@
 #include <QColor>
 #include <QPushButton>
 
+class ControlSkin;
+
 // The application's flat button: filled with the skin's bar colour at 80 %,
 // corner radius 3, white centred title, no border; light grey while pressed.
-// Painted by itself, so it looks the same under every desktop style.
+// Painted by itself, so it looks the same under every desktop style. The fill
+// follows the skin until its owner sets one of its own (setLp_bgColor).
 class CustomButton : public QPushButton
 {
     Q_OBJECT
 public:
-    explicit CustomButton(QWidget *parent = nullptr);
-    explicit CustomButton(const QString &text, QWidget *parent = nullptr);
+    explicit CustomButton(const ControlSkin &skin, QWidget *parent = nullptr);
+    CustomButton(const ControlSkin &skin, const QString &text, QWidget *parent = nullptr);
 
     QColor lp_textColor() const { return m_textColor; }
     void setLp_textColor(const QColor &color);
@@ -36,7 +39,8 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    void setControl();
+    void setControl(const ControlSkin &skin);
+    void takeSkin(const ControlSkin &skin);
 
     QColor m_textColor;
     QColor m_bgColor;
@@ -45,4 +49,5 @@ private:
     double m_borderWidth = 0;
     double m_cornerRadius = 3;
     Qt::Alignment m_textAlignment = Qt::AlignCenter;
+    bool m_bgFromSkin = true;
 };

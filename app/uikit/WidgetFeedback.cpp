@@ -41,6 +41,11 @@ void WidgetFeedback::presentConfirm(const QString &text, const QObject *anchor, 
     AlertManager::showConfirmOn(windowFor(anchor), text, std::move(handler));
 }
 
+void WidgetFeedback::presentDestructiveConfirm(const QString &text, const QObject *anchor, Handler handler)
+{
+    AlertManager::showConfirmOn(windowFor(anchor), text, std::move(handler), AlertManager::Default::Cancel);
+}
+
 quint64 WidgetFeedback::beginBusy(const QObject *anchor)
 {
     QWidget *window = windowFor(anchor);

@@ -47,6 +47,11 @@ void UserFeedback::showConfirm(const QString &text, const Asker &asker, Handler 
     presentConfirm(text, asker.anchor, ownedBy(asker.owner, std::move(handler)));
 }
 
+void UserFeedback::showDestructiveConfirm(const QString &text, const Asker &asker, Handler handler)
+{
+    presentDestructiveConfirm(text, asker.anchor, ownedBy(asker.owner, std::move(handler)));
+}
+
 void UserFeedback::showDefaultMessageAlertWithDetailText(const QString &text, Handler handler)
 {
     showMessage(text, {}, std::move(handler));

@@ -40,6 +40,9 @@ public:
     void showMessage(const QString &text, const Asker &asker, Handler handler = {});
     // "确定" and "取消"; the handler is told whether "确定" was pressed.
     void showConfirm(const QString &text, const Asker &asker, Handler handler);
+    // The same for a question whose "确定" destroys what the user has (a restore, a deletion): "取消" is the
+    // default button, so an Enter pressed without reading keeps it.
+    void showDestructiveConfirm(const QString &text, const Asker &asker, Handler handler);
     // Toast on the anchor's window, removed after 2 s.
     virtual void showToast(const QString &text, const QObject *anchor) = 0;
 
@@ -60,6 +63,11 @@ protected:
     // the asking call.
     virtual void presentMessage(const QString &text, const QObject *anchor, Handler handler) = 0;
     virtual void presentConfirm(const QString &text, const QObject *anchor, Handler handler) = 0;
+    // Where no button is pressed by Enter (a log, a benchmark) the plain confirmation does.
+    virtual void presentDestructiveConfirm(const QString &text, const QObject *anchor, Handler handler)
+    {
+        presentConfirm(text, anchor, std::move(handler));
+    }
     // One operation's spinner on the anchor's window (hidden by force after
     // 20 s); endBusy hides that spinner only. Tokens are never 0.
     virtual quint64 beginBusy(const QObject *anchor) = 0;

@@ -6,7 +6,11 @@
 
 #include <limits>
 
-WrappedText::WrappedText(const QString &text, const QFont &font, qreal width)
+namespace {
+const QString kEllipsis(QChar(0x2026));
+}
+
+WrappedText::WrappedText(const QString &text, const QFont &font, qreal width, int maxLines)
     : m_layout(std::make_unique<QTextLayout>(QString(text).replace(QLatin1Char('\n'), QChar::LineSeparator),
                                              font)),
       m_font(font)
@@ -17,19 +21,54 @@ WrappedText::WrappedText(const QString &text, const QFont &font, qreal width)
     m_layout->setCacheEnabled(true);
 
     const QFontMetricsF metrics(font);
-    const qreal lineWidth = width > 0 ? width : std::numeric_limits<qreal>::max() / 4;
-    qreal y = 0;
+    m_elided = layOut(*m_layout, width, metrics.lineSpacing(), maxLines);
     qreal widest = 0;
-    m_layout->beginLayout();
-    for (QTextLine line = m_layout->createLine(); line.isValid(); line = m_layout->createLine()) {
+    for (int i = 0; i < m_layout->lineCount(); ++i)
+        widest = std::max(widest, m_layout->lineAt(i).naturalTextWidth());
+    if (m_elided)
+        widest = std::max(widest, m_layout->lineAt(m_layout->lineCount() - 1).naturalTextWidth() +
+                                      metrics.horizontalAdvance(kEllipsis));
+    // An empty text still takes the height of one line, as an empty row does.
+    m_size = QSizeF(widest,
+                    text.isEmpty() ? metrics.lineSpacing() : m_layout->lineCount() * metrics.lineSpacing());
+}
+
+bool WrappedText::layOut(QTextLayout &layout, qreal width, qreal lineSpacing, int maxLines)
+{
+    const qreal lineWidth = width > 0 ? width : std::numeric_limits<qreal>::max() / 4;
+    const qsizetype length = layout.text().size();
+    bool elided = false;
+    qreal y = 0;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
         line.setLineWidth(lineWidth);
         line.setPosition(QPointF(0, y));
-        y += metrics.lineSpacing();
-        widest = std::max(widest, line.naturalTextWidth());
+        y += lineSpacing;
+        if (maxLines > 0 && layout.lineCount() == maxLines) {
+            if (line.textStart() + line.textLength() < length) {
+                // Laid out again narrower, so that the ellipsis fits after it.
+                const qreal room = QFontMetricsF(layout.font()).horizontalAdvance(kEllipsis);
+                line.setLineWidth(std::max<qreal>(1, lineWidth - room));
+                elided = true;
+            }
+            break;
+        }
     }
-    m_layout->endLayout();
-    // An empty text still takes the height of one line, as an empty row does.
-    m_size = QSizeF(widest, text.isEmpty() ? metrics.lineSpacing() : y);
+    layout.endLayout();
+    return elided;
+}
+
+void WrappedText::drawEllipsis(QPainter &painter, const QTextLayout &layout, const QPointF &topLeft)
+{
+    if (layout.lineCount() == 0)
+        return;
+    const QTextLine last = layout.lineAt(layout.lineCount() - 1);
+    painter.save();
+    painter.setFont(layout.font());
+    painter.drawText(
+        QPointF(topLeft.x() + last.x() + last.naturalTextWidth(), topLeft.y() + last.y() + last.ascent()),
+        kEllipsis);
+    painter.restore();
 }
 
 WrappedText::~WrappedText() = default;
@@ -45,6 +84,8 @@ void WrappedText::draw(QPainter &painter, const QPointF &topLeft, const QColor &
     painter.save();
     painter.setPen(color);
     m_layout->draw(&painter, topLeft);
+    if (m_elided)
+        drawEllipsis(painter, *m_layout, topLeft);
     if (strikeColor.isValid()) {
         const QFontMetricsF metrics(m_font);
         QPen pen(strikeColor);

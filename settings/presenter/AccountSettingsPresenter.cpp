@@ -207,7 +207,8 @@ void AccountSettingsPresenter::saveNick(const QString &text)
 void AccountSettingsPresenter::setWechatReminder(bool on)
 {
     if (!on)
-        sendChange(QJsonObject{{QStringLiteral("isOpenWeChatReminder"), false}});
+        sendChange(
+            QJsonObject{{QStringLiteral("isOpenWeChatReminder"), 0}}); // a number, as the service takes it
     else
         emit changed(); // the box can only be switched on from the web page
 }

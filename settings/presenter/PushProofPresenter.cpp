@@ -74,12 +74,15 @@ void PushProofPresenter::tick()
 
 void PushProofPresenter::confirm(const QString &text)
 {
+    if (m_spent)
+        return;
     if (text.isEmpty()) {
         m_services.feedback->showMessage(m_type == TextCode ? QStringLiteral("验证码不能为空")
                                                             : QStringLiteral("密码不能为空"),
                                          UserFeedback::by(this));
         return;
     }
+    m_spent = true;
     emit completed(m_type, text);
 }
 

@@ -40,7 +40,8 @@ public:
     // The code request's answer: 200 starts the countdown; another code
     // gives the button back and the next request says "whichinterface" 1.
     void codeAnswered(qint64 code);
-    // Empty: the matching message; else completed().
+    // Empty: the matching message; else completed(), once: the proof is spent
+    // by it, and later confirms (a second key press, a double click) do nothing.
     void confirm(const QString &text);
     void cancel();
 
@@ -56,6 +57,7 @@ private:
     Type m_type;
     QString m_account;
     bool m_sending = false;
+    bool m_spent = false;
     int m_secondsLeft = 0;
     int m_whichInterface = 0;
 };

@@ -213,6 +213,9 @@ void PushSettingsPresenter::closeProof()
 
 void PushSettingsPresenter::send(const Request &request, PushProofPresenter::Type type, const QString &proof)
 {
+    // One request of a form at a time: a confirm while one is out sends nothing.
+    if (m_busy[request.form])
+        return;
     QJsonObject values = request.values;
     values.insert(QStringLiteral("validateType"), QString::number(int(type) + 1));
     values.insert(QStringLiteral("vCode"), proof);

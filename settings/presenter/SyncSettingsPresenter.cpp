@@ -90,32 +90,34 @@ void SyncSettingsPresenter::restore(const QString &snapshotDate)
         m_services.feedback->showMessage(NoDateText, UserFeedback::by(this));
         return;
     }
-    m_services.feedback->showConfirm(RestoreQuestion, UserFeedback::by(this), [this, snapshotDate](bool ok) {
-        if (!ok || m_restoring)
-            return;
-        m_restoring = true;
-        m_restoreBusy = BusyGuard(this, m_services.feedback);
-        emit changed();
-        QJsonObject params{{QStringLiteral("snapshotDate"), snapshotDate}};
-        m_services.api->recoverNoteDatasWithParams(
-            SettingsSaver::parametersFor(params), this,
-            [this](const BaseSuccessModel &reply) {
-                m_restoring = false;
-                m_restoreBusy.release();
-                emit changed();
-                if (reply.code != 200)
-                    return;
-                const QString text = ReplyValue::idText(reply.dataObject().value(SignInKeys::Version));
-                if (!text.isEmpty()) {
-                    UserDefaults::setValue(SignInKeys::Version, text);
-                    UserDefaults::sync();
-                }
-                emit m_services.events->syncPullNoteDatas(QStringLiteral("0"));
-            },
-            [this](const BaseErrorModel &) {
-                m_restoring = false;
-                m_restoreBusy.release();
-                emit changed();
-            });
-    });
+    m_services.feedback->showDestructiveConfirm(
+        RestoreQuestion, UserFeedback::by(this), [this, snapshotDate](bool ok) {
+            if (!ok || m_restoring)
+                return;
+            m_restoring = true;
+            m_restoreBusy = BusyGuard(this, m_services.feedback);
+            emit changed();
+            QJsonObject params{{QStringLiteral("snapshotDate"), snapshotDate}};
+            m_services.api->recoverNoteDatasWithParams(
+                SettingsSaver::parametersFor(params), this,
+                [this](const BaseSuccessModel &reply) {
+                    m_restoring = false;
+                    m_restoreBusy.release();
+                    emit changed();
+                    if (reply.code != 200)
+                        return;
+                    const QString text = ReplyValue::idText(reply.dataObject().value(SignInKeys::Version));
+                    if (!text.isEmpty()) {
+                        UserDefaults::setValue(SignInKeys::Version, text);
+                        UserDefaults::sync();
+                    }
+                    emit m_services.events->syncPullNoteDatas(QStringLiteral("0"));
+                    m_services.feedback->showToast(RestoredText, this);
+                },
+                [this](const BaseErrorModel &) {
+                    m_restoring = false;
+                    m_restoreBusy.release();
+                    emit changed();
+                });
+        });
 }

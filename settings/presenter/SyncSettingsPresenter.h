@@ -22,6 +22,8 @@ public:
     static inline const QString RestoreQuestion =
         QStringLiteral("还原将会删除所选还原日至现在的所有内容，并且无法恢复，请慎重选择！");
     static inline const QString NoDateText = QStringLiteral("请选择一个日期");
+    // The toast once the service restored the snapshot (the full pull that shows it follows).
+    static inline const QString RestoredText = QStringLiteral("还原成功");
 
     SyncSettingsPresenter(const Services &services, SettingsSaver *saver, QObject *parent = nullptr);
 

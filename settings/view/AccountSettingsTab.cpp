@@ -7,12 +7,15 @@
 #include "settings/view/SettingsTabStyle.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QStandardPaths>
 #include <QVBoxLayout>
 
 namespace {
@@ -211,9 +214,17 @@ void AccountSettingsTab::render()
     m_email->setToolTip(email);
 }
 
+QString AccountSettingsTab::avatarFolder()
+{
+    const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    if (!pictures.isEmpty() && QFileInfo(pictures).isDir())
+        return pictures;
+    return QDir::homePath();
+}
+
 void AccountSettingsTab::pickAvatar()
 {
-    auto *dialog = new QFileDialog(this, QStringLiteral("选择头像"), QString(),
+    auto *dialog = new QFileDialog(this, QStringLiteral("选择头像"), avatarFolder(),
                                    QStringLiteral("图片 (*.png *.jpg *.jpeg *.bmp *.gif *.webp)"));
     dialog->setObjectName(QStringLiteral("avatarPicker"));
     dialog->setAttribute(Qt::WA_DeleteOnClose);

@@ -40,6 +40,8 @@ public:
     void appear();
     // The nickname sheet, made on first use and kept.
     NickNameSheet *openNickSheet();
+    // Where the avatar picker opens: the user's pictures folder, or the home folder without one.
+    static QString avatarFolder();
 
 private:
     void render();

@@ -92,8 +92,8 @@ PushProofOverlay::PushProofOverlay(PushProofPresenter *presenter, QWidget *windo
         m_field->setEchoMode(QLineEdit::Password);
 
     connect(m_send, &QPushButton::clicked, presenter, &PushProofPresenter::sendCode);
+    // Enter in the field presses the default button; the field itself does not confirm as well.
     connect(m_confirm, &QPushButton::clicked, this, [this] { m_presenter->confirm(m_field->text()); });
-    connect(m_field, &QLineEdit::returnPressed, this, [this] { m_presenter->confirm(m_field->text()); });
     connect(m_cancel, &QPushButton::clicked, presenter, &PushProofPresenter::cancel);
     connect(presenter, &PushProofPresenter::changed, this, &PushProofOverlay::render);
     // The overlay lives as long as its proof.

@@ -3,6 +3,7 @@
 #include "app/agreement/AgreementPresenter.h"
 #include "app/agreementwindows/AgreementPageWindow.h"
 #include "app/agreementwindows/AgreementPromptDialog.h"
+#include "app/uikit/ControlSkin.h"
 #include "tests/screenshots/ScreenshotScene.h"
 
 namespace {
@@ -11,7 +12,8 @@ QWidget *promptScene(AgreementPresenter::Prompt prompt)
 {
     // The presenter lives as long as the dialog.
     auto *presenter = new AgreementPresenter;
-    auto *dialog = new AgreementPromptDialog(presenter, prompt);
+    auto *skin = new ControlSkin(presenter);
+    auto *dialog = new AgreementPromptDialog(presenter, prompt, *skin);
     presenter->setParent(dialog);
     return dialog;
 }

@@ -89,13 +89,16 @@ SCREENSHOT_SCENE(completed_long_texts)
 {
     return completedWindow(
         "completed-long.sqlite",
-        {{"整理上个月的发票和报销单据,一起交给财务部的王老师,顺便问一下差旅补贴的新标准是什么时候开始执行的,"
+        {// A 200 KB note: a few lines and an ellipsis.
+         {QStringLiteral("很长的便签内容，").repeated(12500), 10},
+         {"整理上个月的发票和报销单据,一起交给财务部的王老师,顺便问一下差旅补贴的新标准是什么时候开始执行的,"
           "还有出差住宿的上限是不是也调整了,如果调整了要把这个月的几张单子重新填一遍",
           30},
          {"Quarterly planning and reviews 2026: collect every team's numbers before the board meeting on "
           "Thursday, and send the summary deck to everyone who could not attend",
           120},
-         {"一个很长的没有标点的句子用来看看会不会在窄一点的窗口里被截断或者和下面的完成时间重叠在一起", 600}},
+         {"一个很长的没有标点的句子用来看看会不会在窄一点的窗口里被截断或者和下面的完成时间重叠在一起", 600},
+         {QStringLiteral("https://example.com/") + QString(140, u'8'), 900}},
         QSize(720, 480));
 }
 

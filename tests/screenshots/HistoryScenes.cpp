@@ -164,6 +164,12 @@ SCREENSHOT_SCENE(history_long_texts)
               "Quarterly planning and reviews 2026: collect every team's numbers before the board meeting"),
           1, 2},
          {QString(80, u'8'), 3, 5},
+         // A 200 KB note changed at its start: a few lines and an ellipsis.
+         {QStringLiteral("很长的便签内容，").repeated(12500),
+          2,
+          7,
+          QStringLiteral("工作"),
+          {{2, 0, 2}, {1, 2, 4}}},
          {QStringLiteral("第一行\n第二行 😀 表情\n第三行"),
           2,
           3,

@@ -5,8 +5,11 @@
 #include "core/model/Classify.h"
 #include "core/model/DateRemind.h"
 #include "core/model/NoteDetail.h"
+#include "core/model/UISkin.h"
 #include "core/model/UserInfo.h"
 #include "core/reminders/dates/DateManager.h"
+#include "core/skins/SkinManager.h"
+#include "notes/categories/presenter/CategoryColumnPresenter.h"
 #include "notes/categories/view/CategoryColumnView.h"
 #include "platform/base/AppEvents.h"
 #include "platform/base/Clock.h"
@@ -112,6 +115,33 @@ SCREENSHOT_SCENE(main_window_long_names)
         "main-long.sqlite",
         {"一个名字非常非常长的分类用来看看会不会被截断", "工作", "Quarterly planning and reviews 2026"},
         false);
+}
+
+// Another skin, chosen after the window was made: the title bar and the records pane follow at once.
+static MainWindow *skinnedWindow(const QString &file, CategoryColumnPresenter::Pane pane)
+{
+    if (!mainStore(file, {"默认", "工作"}, false, {{"周五下午三点项目评审"}, {"取快递"}}))
+        return nullptr;
+    const Services &services = sceneServices(*TestStore::store());
+    auto *w = new MainWindow(services, nullptr);
+    w->resize(MainWindow::defaultSize());
+    w->columnPresenter()->showPaneFromTitleBar(pane);
+    w->show();
+    if (!services.skins->addSkinToLocal() ||
+        !services.skins->resetCurrSkin(services.store->findFirstByAttribute<UISkin>(
+            QStringLiteral("nameId"), QStringLiteral("#7e57c2"))))
+        return nullptr;
+    return w;
+}
+
+SCREENSHOT_SCENE(main_window_skin_records)
+{
+    return skinnedWindow("main-skin-records.sqlite", CategoryColumnPresenter::Pane::Records);
+}
+
+SCREENSHOT_SCENE(main_window_skin_search)
+{
+    return skinnedWindow("main-skin-search.sqlite", CategoryColumnPresenter::Pane::Search);
 }
 
 SCREENSHOT_SCENE(main_window_locked)

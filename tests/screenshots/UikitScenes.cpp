@@ -2,6 +2,7 @@
 
 #include "app/uikit/AppImages.h"
 #include "app/uikit/BorderTextField.h"
+#include "app/uikit/ControlSkin.h"
 #include "app/uikit/CustomButton.h"
 #include "app/uikit/EmptyView.h"
 #include "app/uikit/HomeRowDelegate.h"
@@ -63,27 +64,29 @@ SCREENSHOT_SCENE(uikit_empty_view)
     return list;
 }
 
-SCREENSHOT_SCENE(uikit_controls)
+static QWidget *controlsScene(const QColor &bar)
 {
     QWidget *panel = whitePanel(360, 260);
+    auto *skin = new ControlSkin(panel);
+    skin->setBarColor(bar);
     auto *layout = new QVBoxLayout(panel);
     layout->setContentsMargins(20, 20, 20, 20);
     layout->setSpacing(12);
 
-    auto *field = new BorderTextField(panel);
+    auto *field = new BorderTextField(*skin, panel);
     field->setPlaceholderText(QStringLiteral("请输入账号"));
     layout->addWidget(field);
-    auto *filled = new BorderTextField(panel);
+    auto *filled = new BorderTextField(*skin, panel);
     filled->setText(QStringLiteral("便签内容：下午三点开会"));
     layout->addWidget(filled);
 
     auto *buttons = new QHBoxLayout;
-    auto *login = new CustomButton(QStringLiteral("登录"), panel);
-    auto *agree = new CustomButton(QStringLiteral("同意"), panel);
+    auto *login = new CustomButton(*skin, QStringLiteral("登录"), panel);
+    auto *agree = new CustomButton(*skin, QStringLiteral("同意"), panel);
     agree->setLp_bgColor(QColor(0xFF, 0x3B, 0x30));
-    auto *off = new CustomButton(QStringLiteral("不可用"), panel);
+    auto *off = new CustomButton(*skin, QStringLiteral("不可用"), panel);
     off->setEnabled(false);
-    auto *pressed = new CustomButton(QStringLiteral("按下"), panel);
+    auto *pressed = new CustomButton(*skin, QStringLiteral("按下"), panel);
     pressed->setDown(true);
     for (CustomButton *button : {login, agree, off, pressed})
         buttons->addWidget(button);
@@ -106,6 +109,17 @@ SCREENSHOT_SCENE(uikit_controls)
     layout->addLayout(icons);
     layout->addStretch();
     return panel;
+}
+
+SCREENSHOT_SCENE(uikit_controls)
+{
+    return controlsScene(ControlSkin::defaultBarColor());
+}
+
+// Another skin: the fields' frames and the buttons' fill in its colour.
+SCREENSHOT_SCENE(uikit_controls_purple_skin)
+{
+    return controlsScene(QColor(0x7e, 0x57, 0xc2));
 }
 
 SCREENSHOT_SCENE(uikit_tips_around)
@@ -182,7 +196,7 @@ SCREENSHOT_SCENE(uikit_tips_long_text)
 SCREENSHOT_SCENE(uikit_popover_below_three_rows)
 {
     QWidget *window = whitePanel(360, 240);
-    auto *anchor = new CustomButton(QStringLiteral("更多"), window);
+    auto *anchor = new CustomButton(*new ControlSkin(window), QStringLiteral("更多"), window);
     anchor->setGeometry(150, 16, 60, 28);
     window->show();
     PopoverView *popover = PopoverView::shareView();

@@ -58,6 +58,12 @@ QStringList RecordingFeedback::pendingSheets() const
     return out;
 }
 
+void RecordingFeedback::presentDestructiveConfirm(const QString &text, const QObject *anchor, Handler handler)
+{
+    present(Kind::Confirm, text, anchor, std::move(handler));
+    entries.last().cancelIsDefault = true;
+}
+
 quint64 RecordingFeedback::beginBusy(const QObject *anchor)
 {
     entries.append({Kind::BusyShown, {}, anchor});

@@ -31,6 +31,7 @@ public:
         Kind kind;
         QString text;
         const QObject *anchor = nullptr;
+        bool cancelIsDefault = false; // a confirmation whose Enter is "取消"
     };
 
     RecordingFeedback();
@@ -57,6 +58,7 @@ public:
 protected:
     void presentMessage(const QString &text, const QObject *anchor, Handler handler) override;
     void presentConfirm(const QString &text, const QObject *anchor, Handler handler) override;
+    void presentDestructiveConfirm(const QString &text, const QObject *anchor, Handler handler) override;
     quint64 beginBusy(const QObject *anchor) override;
     void endBusy(quint64 token) override;
 

@@ -1,9 +1,11 @@
 #include "app/main/program/ProgramServices.h"
 
 #include "app/services/DesktopUrlOpener.h"
+#include "app/uikit/ControlSkin.h"
 #include "app/uikit/WidgetFeedback.h"
 #include "core/model/DataModel.h"
 #include "core/model/MagicalRecordManager.h"
+#include "core/model/UISkin.h"
 #include "core/model/UserManager.h"
 #include "core/operations/NoteActionManager.h"
 #include "core/reminders/scheduling/LocalNotificationManager.h"
@@ -23,6 +25,7 @@
 #include "platform/notifications/DesktopUserNotificationCenter.h"
 #include "platform/sound/player/PluginSoundPlayer.h"
 #include "platform/store/Store.h"
+#include "platform/store/StoreChanges.h"
 #include "service/account/KeychainTool.h"
 #include "service/account/PwdManager.h"
 #include "service/account/QuitLoginManager.h"
@@ -115,6 +118,19 @@ void ProgramServices::makeBundle(const Parts &parts)
         std::make_unique<NoteActionManager>(context, feedback, *m_localNotifications, *m_noteReminds);
     m_users = std::make_unique<UserManager>(context);
     m_skins = std::make_unique<SkinManager>(context);
+    m_skin = std::make_unique<ControlSkin>();
+    // Whatever makes another skin current (the skin tab, a pull, a restart on a store that has one) saves the
+    // skins' rows; the controls hear of it from here.
+    auto followSkin = [this] {
+        const UISkin *current = m_skins->getCurrSkin();
+        m_skin->setBarColor(current ? QColor(current->barColor()) : QColor());
+    };
+    followSkin();
+    QObject::connect(&context, &Context::changesSaved, m_skin.get(),
+                     [followSkin](const StoreChanges &changes) {
+                         if (changes.replaced || changes.entities.contains(QStringLiteral("UISkin")))
+                             followSkin();
+                     });
     m_logout = std::make_unique<QuitLoginManager>(session, notifications, &context);
     // "Now" itself is the process's, as the system clock is (static date helpers read it); the bundle's
     // clock is how its users hear that the time was moved.
@@ -150,6 +166,7 @@ void ProgramServices::makeBundle(const Parts &parts)
         .noteReminds = *m_noteReminds,
         .users = *m_users,
         .skins = *m_skins,
+        .skin = *m_skin,
         .logout = *m_logout,
         .reminders = *m_reminders,
         .wifi = *m_wifi,
@@ -168,6 +185,7 @@ ProgramServices::~ProgramServices()
     m_wifi.reset();
     m_reminders.reset();
     m_logout.reset();
+    m_skin.reset();
     m_skins.reset();
     m_users.reset();
     m_noteActions.reset();

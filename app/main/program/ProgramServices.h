@@ -12,6 +12,7 @@ class ApiNetWorking;
 class AppEvents;
 class Clock;
 class Context;
+class ControlSkin;
 class KeychainBackend;
 class KeychainTool;
 class LocalNotificationManager;
@@ -127,6 +128,7 @@ private:
     std::unique_ptr<NoteActionManager> m_noteActions;
     std::unique_ptr<UserManager> m_users;
     std::unique_ptr<SkinManager> m_skins;
+    std::unique_ptr<ControlSkin> m_skin; // follows the current skin of `m_skins`
     std::unique_ptr<QuitLoginManager> m_logout;
     std::unique_ptr<ReminderScheduler> m_reminders;
     std::unique_ptr<WIFIManager> m_wifi;

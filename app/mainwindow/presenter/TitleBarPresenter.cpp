@@ -1,9 +1,7 @@
 #include "app/mainwindow/presenter/TitleBarPresenter.h"
 
-#include "core/model/UISkin.h"
 #include "core/model/UserInfo.h"
 #include "core/model/UserManager.h"
-#include "core/skins/SkinManager.h"
 #include "platform/base/AppEvents.h"
 #include "platform/base/Missing.h"
 #include "platform/base/UrlOpener.h"
@@ -26,8 +24,6 @@ void TitleBarPresenter::refresh()
     const UserInfo *info = m_services.users->getCurrentInfo();
     m_nick = info && !info->nick().isEmpty() ? info->nick() : QStringLiteral("昵称");
     m_avatar = info ? info->avatar() : QString();
-    const UISkin *skin = m_services.skins->getCurrSkin();
-    m_barColor = skin && !skin->barColor().isEmpty() ? skin->barColor() : QStringLiteral("#10b56c");
     emit changed();
 }
 

@@ -7,8 +7,9 @@
 #include <QObject>
 #include <QString>
 
-// The title bar: the profile's nickname and avatar on the skin's bar colour,
-// refreshed by "ReloadDatasForTitleBar"; the update check once per bar.
+// The title bar: the profile's nickname and avatar, refreshed by
+// "ReloadDatasForTitleBar"; the update check once per bar. The bar's colour is
+// the skin's, which the view follows itself.
 class TitleBarPresenter : public QObject
 {
     Q_OBJECT
@@ -26,8 +27,6 @@ public:
 
     QString nick() const { return m_nick; }
     QString avatarUrl() const { return m_avatar; }
-    // "#rrggbb"; alpha 0.8 is the view's.
-    QString barColor() const { return m_barColor; }
 
     void refresh();
     void checkAppUpdate();
@@ -44,5 +43,4 @@ private:
     Services m_services;
     QString m_nick;
     QString m_avatar;
-    QString m_barColor;
 };

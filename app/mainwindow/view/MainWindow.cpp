@@ -40,7 +40,7 @@ MainWindow::MainWindow(const Services &services, SignInSyncCoordinator *coordina
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    m_titleBar = new TitleBarView(m_titleBarPresenter, this);
+    m_titleBar = new TitleBarView(m_titleBarPresenter, *services.skin, this);
     layout->addWidget(m_titleBar);
 
     m_mainSplit = new QSplitter(Qt::Horizontal, this);

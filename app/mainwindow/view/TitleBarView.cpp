@@ -3,6 +3,7 @@
 #include "app/mainwindow/presenter/TitleBarPresenter.h"
 #include "app/uikit/AppImages.h"
 #include "app/uikit/AvatarLoader.h"
+#include "app/uikit/ControlSkin.h"
 #include "app/uikit/TipButton.h"
 
 #include <QHBoxLayout>
@@ -38,9 +39,10 @@ QIcon roundAvatar(const QPixmap &picture = {})
 
 } // namespace
 
-TitleBarView::TitleBarView(TitleBarPresenter *presenter, QWidget *parent)
-    : QWidget(parent), m_presenter(presenter)
+TitleBarView::TitleBarView(TitleBarPresenter *presenter, const ControlSkin &skin, QWidget *parent)
+    : QWidget(parent), m_presenter(presenter), m_skin(skin)
 {
+    connect(&skin, &ControlSkin::changed, this, qOverload<>(&QWidget::update));
     setObjectName(QStringLiteral("titleBar"));
     setFixedHeight(BarHeight);
     auto *row = new QHBoxLayout(this);
@@ -103,9 +105,7 @@ void TitleBarView::render()
 void TitleBarView::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
-    QColor bar(m_presenter->barColor());
-    if (!bar.isValid())
-        bar = QColor(0x10, 0xB5, 0x6C);
+    QColor bar = m_skin.barColor();
     p.fillRect(rect(), Qt::white);
     bar.setAlphaF(0.8f);
     p.fillRect(rect(), bar);

@@ -3,6 +3,7 @@
 #include <QWidget>
 
 class AvatarLoader;
+class ControlSkin;
 class QPushButton;
 class TipButton;
 class TitleBarPresenter;
@@ -15,7 +16,7 @@ class TitleBarView : public QWidget
 public:
     static constexpr int BarHeight = 50;
 
-    explicit TitleBarView(TitleBarPresenter *presenter, QWidget *parent = nullptr);
+    TitleBarView(TitleBarPresenter *presenter, const ControlSkin &skin, QWidget *parent = nullptr);
 
     QPushButton *headButton() const { return m_head; }
     QPushButton *nameButton() const { return m_name; }
@@ -37,6 +38,7 @@ private:
     void render();
 
     TitleBarPresenter *m_presenter;
+    const ControlSkin &m_skin;
     QPushButton *m_head;
     QPushButton *m_name;
     TipButton *m_records;

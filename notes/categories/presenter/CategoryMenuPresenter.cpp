@@ -24,11 +24,6 @@ QList<CategoryMenuPresenter::Item> CategoryMenuPresenter::items()
             {Delete, QStringLiteral("  删除  ")}};
 }
 
-QString CategoryMenuPresenter::deleteQuestion(const QString &name)
-{
-    return QStringLiteral("确定要删除分类“%1”和分类下所有内容吗？").arg(name);
-}
-
 CategoryMenuPresenter::CategoryMenuPresenter(const Services &services, QObject *parent)
     : QObject(parent), m_services(services)
 {
@@ -47,11 +42,11 @@ void CategoryMenuPresenter::choose(int tag, const CategoryKey &category)
             emit dialogWanted(category);
         break;
     case Clear:
-        m_services.feedback->showConfirm(QStringLiteral("确定要清除该分类下所有内容吗？"),
-                                         UserFeedback::by(this), [this, category](bool ok) {
-                                             if (ok)
-                                                 clear(category);
-                                         });
+        m_services.feedback->showDestructiveConfirm(QStringLiteral("确定要清除该分类下所有内容吗？"),
+                                                    UserFeedback::by(this), [this, category](bool ok) {
+                                                        if (ok)
+                                                            clear(category);
+                                                    });
         break;
     case Delete:
         askToDelete(category);
@@ -98,12 +93,12 @@ void CategoryMenuPresenter::askToDelete(const CategoryKey &category)
                                          UserFeedback::by(this));
         return;
     }
-    // The sheet names the category: the menu may belong to another cell than the one shown.
-    m_services.feedback->showConfirm(deleteQuestion(c->name()), UserFeedback::by(this),
-                                     [this, category](bool ok) {
-                                         if (ok)
-                                             remove(category);
-                                     });
+    // The answer deletes the category the menu was opened on (by its key), whichever cell is shown.
+    m_services.feedback->showDestructiveConfirm(deleteQuestion(), UserFeedback::by(this),
+                                                [this, category](bool ok) {
+                                                    if (ok)
+                                                        remove(category);
+                                                });
 }
 
 void CategoryMenuPresenter::remove(const CategoryKey &category)

@@ -29,8 +29,8 @@ public:
     };
     // The menu's items, in order.
     static QList<Item> items();
-    // The confirmation before a deletion, naming the category.
-    static QString deleteQuestion(const QString &name);
+    // The confirmation before a deletion.
+    static QString deleteQuestion() { return QStringLiteral("确定要删除该分类和分类下所有内容吗？"); }
 
     explicit CategoryMenuPresenter(const Services &services, QObject *parent = nullptr);
 

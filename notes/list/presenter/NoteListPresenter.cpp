@@ -5,6 +5,7 @@
 #include "core/operations/NoteActionManager.h"
 #include "notes/list/presenter/NoteListModel.h"
 #include "platform/store/Context.h"
+#include "platform/store/StoreChanges.h"
 
 NoteListPresenter::NoteListPresenter(const Services &services, QObject *parent)
     : QObject(parent), m_services(services), m_model(new NoteListModel(services.store, this)),
@@ -175,6 +176,15 @@ void NoteListPresenter::storeChanged(const StoreChanges &changes)
     if (wasReset && !m_model->categoryRow() && m_model->category().pk > 0) {
         // The category itself went with the replacement.
         emit categoryChanged();
+    } else if (const Classify *shown = m_model->categoryRow()) {
+        // A new colour of the category shown reaches the list at once.
+        const auto classes = changes.entities.constFind(QStringLiteral("Classify"));
+        if (classes != changes.entities.cend())
+            for (const StoreChanges::Updated &u : classes->updated)
+                if (u.pk == shown->objectId().pk && u.attributes.contains(QStringLiteral("backColor"))) {
+                    emit categoryChanged();
+                    break;
+                }
     }
     updateEmpty();
     if (!m_selected) {

@@ -41,7 +41,7 @@ int NoteLogCellLayout::textWidth(int tableWidth)
 
 int NoteLogCellLayout::textHeight(const QString &content, int tableWidth)
 {
-    const WrappedText text(content, textFont(), textWidth(tableWidth));
+    const WrappedText text(content, textFont(), textWidth(tableWidth), MaxTextLines);
     return std::max(MinTextHeight, int(std::ceil(text.size().height())));
 }
 

@@ -7,12 +7,14 @@
 // Where the parts of an edit-history row go, and its height: the text wrapped
 // in the 13-pixel font at the table's width less 60, at least 17 high, plus 41
 // for the line above it (terminal image, time, category, badge) and the
-// margins. The text is drawn exactly as wide as it was measured.
+// margins. The text is drawn exactly as wide as it was measured, in at most
+// MaxTextLines lines, the last ending in "…" when more is left ("详情" shows all).
 class NoteLogCellLayout
 {
 public:
     static constexpr int SideInset = 30; // each side of the text: 60 in all
     static constexpr int MinTextHeight = 17;
+    static constexpr int MaxTextLines = 5;
     static constexpr int Chrome = 41; // everything of a row but its text
     static constexpr int TopMargin = 10;
     static constexpr int HeadHeight = 18; // the line of image, time, category and badge

@@ -112,7 +112,7 @@ void NoteLogListPresenter::triggerMenuItem(int row, int tag)
     if (tag == Copy) {
         if (auto *clipboard = QGuiApplication::clipboard()) {
             clipboard->clear();
-            clipboard->setText(m_model->cellAt(row).text.text());
+            clipboard->setText(m_model->cellAt(row).text.textAfterChange());
         }
         m_services.feedback->showToast(QStringLiteral("复制成功"), m_anchor);
     } else if (tag == Delete) {

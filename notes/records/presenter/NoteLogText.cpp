@@ -51,6 +51,7 @@ NoteLogText NoteLogText::build(const QString &content, const QVariant &diffItems
 {
     NoteLogText out;
     out.m_text = content;
+    out.m_after = content;
     if (content.isEmpty())
         return out;
     std::vector<quint8> marks(size_t(content.size()), 0);
@@ -61,6 +62,12 @@ NoteLogText NoteLogText::build(const QString &content, const QVariant &diffItems
         for (const TextRange &r : rangesOf(content, diffItems, Added))
             for (qsizetype i = r.location; i < r.end(); ++i)
                 marks[size_t(i)] |= AddedBit;
+        // Spans are clamped so that none ends inside a surrogate pair: a pair stays whole.
+        out.m_after.clear();
+        out.m_after.reserve(content.size());
+        for (qsizetype i = 0; i < content.size(); ++i)
+            if (marks[size_t(i)] != RemovedBit)
+                out.m_after.append(content.at(i));
     } else if (actionType == 3) {
         std::fill(marks.begin(), marks.end(), RemovedBit);
     }

@@ -44,6 +44,10 @@ public:
     static TextRangeList rangesOf(const QString &text, const QVariant &diffItems, int type);
 
     const QString &text() const { return m_text; }
+    // The note's text as it is after the change: the content without its removed
+    // spans (one also marked added stays). A record without spans (a new or a
+    // deleted note) is its content.
+    const QString &textAfterChange() const { return m_after; }
     // Runs that cover the text from its start to its end, in order; none for an empty text.
     const QList<Run> &runs() const { return m_runs; }
     bool isPlain() const;
@@ -54,5 +58,6 @@ public:
 
 private:
     QString m_text;
+    QString m_after;
     QList<Run> m_runs;
 };

@@ -2,9 +2,12 @@
 
 #include "app/uikit/AppImages.h"
 #include "notes/records/presenter/NoteCompleteListModel.h"
+#include "platform/text/WrappedText.h"
 
 #include <QApplication>
 #include <QPainter>
+
+#include <cmath>
 
 namespace {
 
@@ -20,7 +23,6 @@ constexpr int minTextHeight = 17;
 constexpr int lineGap = 6;
 constexpr int infoHeight = 17;
 constexpr int markSize = 14;
-constexpr int textFlags = Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop;
 
 QFont pixelFont(int px)
 {
@@ -39,10 +41,8 @@ NoteCompleteRowDelegate::NoteCompleteRowDelegate(QObject *parent)
 
 int NoteCompleteRowDelegate::textHeight(const QString &text, int rowWidth) const
 {
-    const int width = std::max(1, rowWidth - TextMargin);
-    const QFontMetrics fm(m_textFont);
-    const int h = fm.boundingRect(QRect(0, 0, width, 1 << 20), textFlags, text).height();
-    return std::max(minTextHeight, h);
+    const WrappedText wrapped(text, m_textFont, std::max(1, rowWidth - TextMargin), MaxTextLines);
+    return std::max(minTextHeight, int(std::ceil(wrapped.size().height())));
 }
 
 int NoteCompleteRowDelegate::rowHeight(const QString &text, int rowWidth) const
@@ -69,7 +69,8 @@ void NoteCompleteRowDelegate::paint(QPainter *painter, const QStyleOptionViewIte
 {
     const QRect row = option.rect;
     const QString text = index.data().toString();
-    const int textH = textHeight(text, row.width());
+    const WrappedText wrapped(text, m_textFont, std::max(1, row.width() - TextMargin), MaxTextLines);
+    const int textH = std::max(minTextHeight, int(std::ceil(wrapped.size().height())));
     painter->save();
     painter->fillRect(row, Qt::white);
     painter->setRenderHint(QPainter::Antialiasing, true);
@@ -81,10 +82,8 @@ void NoteCompleteRowDelegate::paint(QPainter *painter, const QStyleOptionViewIte
     painter->setBrush(index.data(NoteCompleteListModel::FutureRole).toBool() ? futureBadge : pastBadge);
     painter->drawRoundedRect(QRectF(row.x() + 16, badgeY, 5, 5), 2.5, 2.5);
 
-    painter->setFont(m_textFont);
-    painter->setPen(textColor);
     const QRect textRect(row.x() + TextLeft, row.y() + top, std::max(1, row.width() - TextMargin), textH);
-    painter->drawText(textRect, textFlags, text);
+    wrapped.draw(*painter, textRect.topLeft(), textColor);
 
     // The completion line: mark, time, status.
     const int infoY = textRect.bottom() + 1 + lineGap;

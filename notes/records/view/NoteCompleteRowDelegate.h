@@ -6,15 +6,18 @@
 #include <QStyledItemDelegate>
 
 // Paints a completion record: the badge (red, grey for a time after now), the
-// wrapped text, and below it the completion mark, "完成于:<time>" and the green
-// "完成" label. A row is its text's wrapped height (at least one line of 17)
-// plus 38; heights are kept per record, text and width.
+// wrapped text (a word wider than the row broken anywhere; at most MaxTextLines
+// lines, the last ending in "…" when more is left), and below it the completion
+// mark, "完成于:<time>" and the green "完成" label. A row is its text's wrapped
+// height (at least one line of 17) plus 38; heights are kept per record, text
+// and width.
 class NoteCompleteRowDelegate : public QStyledItemDelegate
 {
     Q_OBJECT
 public:
     static constexpr int TextLeft = 28;
     static constexpr int TextMargin = 51; // the text is the row's width less this
+    static constexpr int MaxTextLines = 5;
 
     explicit NoteCompleteRowDelegate(QObject *parent = nullptr);
 

@@ -3,6 +3,7 @@
 #include "app/uikit/AppImages.h"
 #include "notes/records/presenter/NoteLogCell.h"
 #include "notes/records/presenter/NoteLogCellLayout.h"
+#include "platform/text/WrappedText.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -61,13 +62,10 @@ int NoteLogCellDelegate::measure(const NoteLogCell &cell, int width) const
         a->layout->setTextOption(option);
         a->layout->setCacheEnabled(true);
     }
-    // The lines as NoteLogCellLayout measures them: each the font's line spacing.
-    int lines = 0;
-    a->layout->beginLayout();
-    for (QTextLine line = a->layout->createLine(); line.isValid(); line = a->layout->createLine(), ++lines)
-        line.setLineWidth(wrapWidth);
-    a->layout->endLayout();
+    // The lines as NoteLogCellLayout measures them: each the font's line spacing, no more than it shows.
     const qreal spacing = QFontMetricsF(NoteLogCellLayout::textFont()).lineSpacing();
+    WrappedText::layOut(*a->layout, wrapWidth, spacing, NoteLogCellLayout::MaxTextLines);
+    const int lines = a->layout->lineCount();
     return std::max(NoteLogCellLayout::MinTextHeight, int(std::ceil(std::max(1, lines) * spacing))) +
            NoteLogCellLayout::Chrome;
 }
@@ -146,18 +144,14 @@ void NoteLogCellDelegate::drawText(QPainter &painter, const NoteLogText &text, c
     layout.setTextOption(option);
     layout.setFormats(text.formats());
     const QFontMetricsF metrics(font);
-    qreal y = 0;
-    layout.beginLayout();
-    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-        line.setLineWidth(rect.width());
-        line.setPosition(QPointF(0, y));
-        y += metrics.lineSpacing();
-    }
-    layout.endLayout();
+    const bool elided =
+        WrappedText::layOut(layout, rect.width(), metrics.lineSpacing(), NoteLogCellLayout::MaxTextLines);
 
     painter.save();
     painter.setPen(QColor(TextColor));
     layout.draw(&painter, rect.topLeft());
+    if (elided)
+        WrappedText::drawEllipsis(painter, layout, rect.topLeft());
     // Removed text is struck through in its own colour, not the text's.
     QPen pen(NoteLogText::strikeColor());
     pen.setWidthF(std::max<qreal>(1.0, metrics.lineWidth()));

@@ -68,7 +68,11 @@ NoteRecordViewController::NoteRecordViewController(const Services &services, QWi
         m_segments->addButton(b, i);
         row->addWidget(b);
     }
-    strip->setStyleSheet(segmentStyle(ControlSkin::barColor()));
+    // The strip follows the skin while it lives.
+    const ControlSkin &skin = *services.skin;
+    strip->setStyleSheet(segmentStyle(skin.barColor()));
+    connect(&skin, &ControlSkin::changed, strip,
+            [strip, &skin] { strip->setStyleSheet(segmentStyle(skin.barColor())); });
     row->addStretch(1);
     for (int i = 0; i < 3; ++i) {
         auto *combo = new QComboBox(strip);

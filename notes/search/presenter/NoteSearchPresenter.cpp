@@ -3,6 +3,7 @@
 #include "app/services/StoreSaver.h"
 #include "core/model/NoteLog.h"
 #include "core/model/RecordDeleteType.h"
+#include "notes/records/presenter/NoteLogText.h"
 #include "notes/search/presenter/NoteSearchModel.h"
 #include "platform/base/AppEvents.h"
 #include "platform/base/Session.h"
@@ -107,8 +108,15 @@ void NoteSearchPresenter::triggerMenuItem(int row, int tag)
     const QModelIndex index = m_model->index(row);
     if (!index.data(NoteSearchModel::CIdRole).isValid())
         return; // the row is gone meanwhile
-    if (tag == NoteSearchMenu::Copy)
-        return copy(index.data(NoteSearchModel::ContentRole).toString());
+    if (tag == NoteSearchMenu::Copy) {
+        const QString content = index.data(NoteSearchModel::ContentRole).toString();
+        // A history hit is copied as the note reads after its change.
+        if (m_model->scope() == Scope::History)
+            return copy(NoteLogText::build(content, index.data(NoteSearchModel::DiffItemsRole),
+                                           index.data(NoteSearchModel::ActionTypeRole).toInt())
+                            .textAfterChange());
+        return copy(content);
+    }
     if (m_model->scope() == Scope::Notes) {
         emit m_services.events->reloadLeftHomeList(
             LeftHomeListReload::selectNote(index.data(NoteSearchModel::CIdRole).toString()));

@@ -21,7 +21,7 @@
 #include <QVBoxLayout>
 
 NoteSearchViewController::NoteSearchViewController(const Services &services, QWidget *parent)
-    : QWidget(parent), m_presenter(new NoteSearchPresenter(services, this))
+    : QWidget(parent), m_presenter(new NoteSearchPresenter(services, this)), m_skin(*services.skin)
 {
     setObjectName(QStringLiteral("searchPane"));
     setAutoFillBackground(true);
@@ -96,6 +96,7 @@ NoteSearchViewController::NoteSearchViewController(const Services &services, QWi
     connect(m_presenter->model(), &QAbstractItemModel::modelReset, this,
             &NoteSearchViewController::showState);
     connect(m_list, &QWidget::customContextMenuRequested, this, &NoteSearchViewController::openRowMenu);
+    connect(&m_skin, &ControlSkin::changed, this, &NoteSearchViewController::confSkinControl);
     confSkinControl();
     showState();
 }
@@ -106,7 +107,6 @@ void NoteSearchViewController::showEvent(QShowEvent *event)
     // A window coming back from the taskbar is no new showing of the pane.
     if (event->spontaneous())
         return;
-    confSkinControl();
     m_presenter->viewWillAppear();
     m_searchField->setFocus();
 }
@@ -121,7 +121,7 @@ bool NoteSearchViewController::eventFilter(QObject *watched, QEvent *event)
 
 void NoteSearchViewController::confSkinControl()
 {
-    QColor color = ControlSkin::barColor();
+    QColor color = m_skin.barColor();
     color.setAlphaF(0.8f);
     const QString rgba = QStringLiteral("rgba(%1,%2,%3,%4)")
                              .arg(color.red())

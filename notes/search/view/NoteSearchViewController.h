@@ -5,6 +5,7 @@
 #include <QWidget>
 
 class NoteRowDelegate;
+class ControlSkin;
 class NoteSearchPresenter;
 class QAbstractButton;
 class QFrame;
@@ -46,6 +47,7 @@ private:
     void openRowMenu(const QPoint &pos);
 
     NoteSearchPresenter *m_presenter;
+    const ControlSkin &m_skin;
     QFrame *m_searchView;
     QLineEdit *m_searchField;
     QPushButton *m_searchButton;

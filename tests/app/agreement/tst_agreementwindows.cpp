@@ -2,6 +2,7 @@
 #include "app/agreementwindows/AgreementPageWindow.h"
 #include "app/agreementwindows/AgreementPromptDialog.h"
 #include "app/agreementwindows/AgreementPrompts.h"
+#include "app/uikit/ControlSkin.h"
 #include "app/uikit/CustomButton.h"
 #include "platform/base/UserDefaults.h"
 #include "tests/support/TestEnv.h"
@@ -50,6 +51,7 @@ class TestAgreementWindows : public QObject
 private:
     std::unique_ptr<QWidget> login;
     std::unique_ptr<AgreementPresenter> presenter;
+    ControlSkin skin;
 
 private slots:
     void init()
@@ -59,7 +61,7 @@ private slots:
         login->resize(400, 500);
         login->show();
         presenter = std::make_unique<AgreementPresenter>();
-        new AgreementPrompts(presenter.get(), login.get());
+        new AgreementPrompts(presenter.get(), skin, login.get());
     }
     void cleanup()
     {

@@ -18,6 +18,7 @@
 #include "tests/support/RecordingUrlOpener.h"
 #include "tests/support/StoreFixture.h"
 #include "tests/support/TestGraph.h"
+#include "tests/support/doubles/ManualScheduler.h"
 
 #include <QSignalSpy>
 #include <QtTest>
@@ -43,6 +44,7 @@ class TestLoginPresenter : public QObject
     std::unique_ptr<TestGraph> graph;
     std::unique_ptr<LoginPresenter> p;
     RecordingUrlOpener urls;
+    ManualScheduler scheduler; // the login button's rest after a click
     // The fixture's keychain, as the test sees it.
     std::unique_ptr<KeychainTool> items;
     std::unique_ptr<PwdManager> passwords;
@@ -58,6 +60,7 @@ class TestLoginPresenter : public QObject
                                                 .use(f->notifications.get())
                                                 .use(f->keychain.get())
                                                 .use(&urls)
+                                                .use(&scheduler)
                                                 .use(f->api.get()));
         p = std::make_unique<LoginPresenter>(graph->services());
     }
@@ -312,6 +315,13 @@ private slots:
         p->loginClicked();
         settle();
         QCOMPARE(signedIn.count(), 0);
+        // Refused faster than a double click: its second click, within the second, sends nothing.
+        const int sent = requests("user/login");
+        QVERIFY(!p->loginEnabled());
+        p->loginClicked();
+        QTest::qWait(20);
+        QCOMPARE(requests("user/login"), sent);
+        scheduler.advance(LoginPresenter::ClickRestMs);
         if (!message.isEmpty())
             QVERIFY2(f->feedback->messages().contains(message),
                      qPrintable(f->feedback->messages().join('|')));

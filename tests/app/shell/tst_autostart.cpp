@@ -23,6 +23,7 @@
 
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QtTest>
 
@@ -185,6 +186,56 @@ private slots:
         // The tray's "显示 Prelvane" brings the main window.
         shell->bringToFront();
         QVERIFY(shell->currentWindow()->isVisible());
+    }
+
+    // An auto-login in the tray that cannot sign in says so on the desktop (else the program would sit there
+    // signed out, and no reminder would come); the notification's click brings the login window.
+    void anAutoLoginThatCannotSignInSaysSo_data()
+    {
+        QTest::addColumn<QString>("cause");
+        QTest::newRow("no password in the keychain") << "keychain";
+        QTest::newRow("the service refuses the password") << "refused";
+        QTest::newRow("the service does not answer") << "down";
+    }
+
+    void anAutoLoginThatCannotSignInSaysSo()
+    {
+        QFETCH(QString, cause);
+        signInOnceWithAutoLogin(true);
+        if (cause == "keychain")
+            f->keychain->items.clear();
+        else if (cause == "refused")
+            f->service->setFault("user/login",
+                                 StandinFault::replyCode(300, QStringLiteral("账号或密码错误")));
+        else
+            f->service->setFault("user/login", StandinFault::of(StandinFault::Kind::Reset));
+        f->notifications->clearLogs();
+
+        QVERIFY(launch(true));
+        QTRY_COMPARE(f->notifications->presented().size(), 1);
+        const UserNotification told = f->notifications->presented().first();
+        QCOMPARE(told.identifier, AppShell::AutoLoginFailedId);
+        QCOMPARE(told.informativeText, AppShell::autoLoginFailedText());
+        QVERIFY(!shell->mainWindowIsCurrent());
+        QVERIFY(shell->loginWindow() && !shell->loginWindow()->isVisible());
+
+        QVERIFY(f->notifications->click(AppShell::AutoLoginFailedId));
+        QTRY_VERIFY(shell->loginWindow() && shell->loginWindow()->isVisible());
+        // The service's own message, where it gave one, is a box of its own.
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *box = qobject_cast<QMessageBox *>(w))
+                box->close();
+    }
+
+    // A sign-in that works says nothing.
+    void anAutoLoginThatSignsInSaysNothing()
+    {
+        signInOnceWithAutoLogin(true);
+        f->notifications->clearLogs();
+        QVERIFY(launch(true));
+        QTRY_VERIFY(shell->mainWindowIsCurrent());
+        QTest::qWait(50);
+        QCOMPARE(f->notifications->presented().size(), 0);
     }
 
     void aSecondStartAtLoginLeavesTheRunningOneAsItIs()

@@ -134,7 +134,8 @@ class TestShell : public QObject
         QTest::keyClicks(accountField, account);
         QTest::keyClicks(passwordField, password);
         auto *button = control<QPushButton>("login");
-        QVERIFY(button->isEnabled());
+        // The button rests a second after the last click.
+        QTRY_VERIFY(button->isEnabled());
         QTest::mouseClick(button, Qt::LeftButton);
     }
 

@@ -183,6 +183,41 @@ private slots:
         QCOMPARE(answers, QList<bool>{first});
     }
 
+    // Enter presses the default button: "确定" for a plain question, "取消" for one that destroys something;
+    // either way "确定" is the button the handler hears as the first.
+    void confirmDefaultButton_data()
+    {
+        QTest::addColumn<int>("byDefault");
+        QTest::addColumn<QString>("press");
+        QTest::addColumn<QString>("defaultText");
+        QTest::addColumn<bool>("first");
+        const int plain = int(AlertManager::Default::Confirm);
+        const int destructive = int(AlertManager::Default::Cancel);
+        QTest::newRow("plain, Enter") << plain << QString() << QString::fromUtf8("确定") << true;
+        QTest::newRow("destructive, Enter") << destructive << QString() << QString::fromUtf8("取消") << false;
+        QTest::newRow("destructive, 确定 clicked")
+            << destructive << QString::fromUtf8("确定") << QString::fromUtf8("取消") << true;
+        QTest::newRow("destructive, 取消 clicked")
+            << destructive << QString::fromUtf8("取消") << QString::fromUtf8("取消") << false;
+    }
+    void confirmDefaultButton()
+    {
+        QFETCH(int, byDefault);
+        QFETCH(QString, press);
+        QFETCH(QString, defaultText);
+        QFETCH(bool, first);
+        AlertManager::showConfirmOn(window.get(), QString::fromUtf8("确定要删除该分类和分类下所有内容吗？"),
+                                    record(), AlertManager::Default(byDefault));
+        QMessageBox *box = openBox();
+        QVERIFY(box);
+        QCOMPARE(box->defaultButton()->text(), defaultText);
+        if (press.isEmpty())
+            QTest::keyClick(box, Qt::Key_Return);
+        else
+            buttonWithText(box, press)->click();
+        QTRY_COMPARE(answers, QList<bool>{first});
+    }
+
     void twoButtonAlertUsesItsTitles()
     {
         AlertManager::showTwoButtonAlertWithMsgText("t", QString::fromUtf8("恢复"),

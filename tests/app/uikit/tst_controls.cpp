@@ -48,12 +48,11 @@ class TestControls : public QObject
 {
     Q_OBJECT
 private slots:
-    void cleanup() { ControlSkin::setBarColorSource(nullptr); }
-
     void customButtonLook()
     {
-        ControlSkin::setBarColorSource([] { return QColor(0x33, 0x66, 0x99); });
-        CustomButton button(QStringLiteral("登录"));
+        ControlSkin skin;
+        skin.setBarColor(QColor(0x33, 0x66, 0x99));
+        CustomButton button(skin, QStringLiteral("登录"));
         button.resize(100, 36);
         QColor expectedFill(0x33, 0x66, 0x99);
         expectedFill.setAlphaF(0.8f);
@@ -77,30 +76,60 @@ private slots:
 
         button.setDown(true);
         QVERIFY(near(render(&button).pixelColor(4, 30), ControlSkin::lightGray()));
+    }
 
-        // A skin change reaches only buttons made afterwards.
-        ControlSkin::setBarColorSource([] { return QColor(0xff, 0x00, 0x00); });
-        QCOMPARE(button.lp_bgColor(), expectedFill);
-        QCOMPARE(CustomButton().lp_bgColor().rgb(), QColor(0xff, 0x00, 0x00).rgb());
+    // A skin change reaches the controls that are there at once, and the ones made later; a colour the owner
+    // set stays.
+    void controlsFollowTheSkin()
+    {
+        ControlSkin skin;
+        QCOMPARE(skin.barColor(), QColor(0x10, 0xb5, 0x6c));
+        CustomButton button(skin, QStringLiteral("确定"));
+        button.resize(100, 36);
+        CustomButton owned(skin, QStringLiteral("同意"));
+        owned.setLp_bgColor(QColor(0xFF, 0x3B, 0x30));
+        BorderTextField field(skin);
+        field.resize(160, 28);
+        BorderTextField framed(skin);
+        framed.setLp_borderColor(Qt::black);
+
+        QSignalSpy changed(&skin, &ControlSkin::changed);
+        skin.setBarColor(QColor(0xff, 0x00, 0x00));
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(button.lp_bgColor().rgb(), QColor(0xff, 0x00, 0x00).rgb());
+        QCOMPARE(button.lp_bgColor().alphaF(), 0.8f);
+        QVERIFY(near(render(&button).pixelColor(4, 30), overWhite(button.lp_bgColor())));
+        QCOMPARE(field.lp_borderColor(), QColor(0xff, 0x00, 0x00));
+        field.show();
+        QVERIFY(near(render(&field).pixelColor(0, 14), QColor(0xff, 0x00, 0x00)));
+        QCOMPARE(owned.lp_bgColor(), QColor(0xFF, 0x3B, 0x30));
+        QCOMPARE(framed.lp_borderColor(), QColor(Qt::black));
+        QCOMPARE(CustomButton(skin).lp_bgColor().rgb(), QColor(0xff, 0x00, 0x00).rgb());
+        QCOMPARE(BorderTextField(skin).lp_borderColor(), QColor(0xff, 0x00, 0x00));
+
+        // The same colour again is no change; an invalid one is the default skin's.
+        skin.setBarColor(QColor(0xff, 0x00, 0x00));
+        QCOMPARE(changed.count(), 1);
+        skin.setBarColor(QColor());
+        QCOMPARE(button.lp_bgColor().rgb(), QColor(0x10, 0xb5, 0x6c).rgb());
     }
 
     void customButtonWithoutTitleDrawsOnlyItsFill()
     {
-        CustomButton button;
+        ControlSkin skin;
+        CustomButton button(skin);
         button.resize(60, 30);
         button.setLp_bgColor(Qt::red);
         const QImage image = render(&button);
         for (int x = 4; x < 56; ++x)
             QVERIFY(near(image.pixelColor(x, 15), Qt::red));
-        // The default skin without a source.
-        QCOMPARE(CustomButton().lp_bgColor().rgb(), QColor(0x10, 0xb5, 0x6c).rgb());
     }
 
     void borderTextFieldTakesTheOpaqueBarColour()
     {
-        QColor translucent(0x20, 0x40, 0x60, 100);
-        ControlSkin::setBarColorSource([translucent] { return translucent; });
-        BorderTextField field;
+        ControlSkin skin;
+        skin.setBarColor(QColor(0x20, 0x40, 0x60, 100));
+        BorderTextField field(skin);
         field.resize(160, 28);
         QCOMPARE(field.lp_borderColor(), QColor(0x20, 0x40, 0x60));
         QCOMPARE(field.lp_borderWidth(), 1.0);

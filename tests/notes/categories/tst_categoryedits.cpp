@@ -185,9 +185,9 @@ void TstCategoryEdits::deleteGuard_data()
     QTest::addRow("the only category")
         << QStringList{"工作"} << false << QStringList{"只剩一个分类了，不允许删除"};
     QTest::addRow("another only waits for its deletion push")
-        << QStringList{"工作", "生活"} << true << QStringList{"确定要删除分类“工作”和分类下所有内容吗？"};
+        << QStringList{"工作", "生活"} << true << QStringList{"确定要删除该分类和分类下所有内容吗？"};
     QTest::addRow("two categories") << QStringList{"工作", "生活"} << false
-                                    << QStringList{"确定要删除分类“工作”和分类下所有内容吗？"};
+                                    << QStringList{"确定要删除该分类和分类下所有内容吗？"};
 }
 
 void TstCategoryEdits::deleteGuard()
@@ -205,6 +205,9 @@ void TstCategoryEdits::deleteGuard()
     CategoryMenuPresenter menu(a.rig.services);
     menu.choose(CategoryMenuPresenter::Delete, a.key("工作"));
     QCOMPARE(a.feedback().pendingSheets(), sheets);
+    // The question (not the refusal) has "取消" as its default.
+    QCOMPARE(a.feedback().entries.last().cancelIsDefault,
+             a.feedback().entries.last().kind == RecordingFeedback::Kind::Confirm);
     a.feedback().answerNext(false);
     a.settle();
     QCOMPARE(a.posts(), 0);
@@ -228,7 +231,7 @@ void TstCategoryEdits::deleteTakenByTheService()
     QVERIFY(menu.isDeleting(lifeId));
     a.settle();
     QVERIFY(!menu.isDeleting(lifeId));
-    QCOMPARE(a.feedback().messages(), QStringList{"确定要删除分类“生活”和分类下所有内容吗？"});
+    QCOMPARE(a.feedback().messages(), QStringList{"确定要删除该分类和分类下所有内容吗？"});
     QCOMPARE(a.onService(), (QStringList{"工作:#10b56c", "旧的:#10b56c", "读书:#10b56c"}));
     QCOMPARE(a.local(), (QStringList{"工作:1:2:flagged", "读书:2:2:flagged", "旧的:4:3:flagged"}));
     QCOMPARE(a.ctx()->count<NoteDetail>(Predicate::equals("classId", lifeId)), 0);
@@ -291,7 +294,7 @@ void TstCategoryEdits::deleteNotTaken()
     QTest::qWait(20);
     // Transport failures and other codes are the client's to show; the menu adds nothing.
     QStringList shown = a.feedback().messages();
-    QCOMPARE(shown.takeFirst(), QStringLiteral("确定要删除分类“生活”和分类下所有内容吗？"));
+    QCOMPARE(shown.takeFirst(), QStringLiteral("确定要删除该分类和分类下所有内容吗？"));
     if (service != "refuse")
         shown.clear();
     QCOMPARE(shown, sheets);

@@ -108,6 +108,22 @@ private slots:
         QVERIFY(!m_presenter->isEmpty());
     }
 
+    // A new colour of the category shown is told at once; another category's, or another change of it, is
+    // not.
+    void categoryColourFollowsAtOnce()
+    {
+        m_presenter->showCategory(keyOf(m_rig.work));
+        QSignalSpy told(m_presenter.get(), &NoteListPresenter::categoryChanged);
+        m_rig.home->setBackColor("#ff3b30");
+        m_rig.work->setName("工作二");
+        save();
+        QCOMPARE(told.count(), 0);
+        m_rig.work->setBackColor("#7e57c2");
+        save();
+        QCOMPARE(told.count(), 1);
+        QCOMPARE(m_presenter->categoryColor(), QColor("#7e57c2"));
+    }
+
     // Saves that touch other notes keep the selected note selected, wherever it moves.
     void changeSetsKeepTheSelection_data()
     {

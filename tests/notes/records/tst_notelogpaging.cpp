@@ -16,6 +16,7 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QJsonArray>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -301,11 +302,25 @@ void TstNoteLogPaging::copyPutsTheText()
 {
     DeviceRig rig(m_root);
     serve(rig, 1, {QStringLiteral("复制这段\n文字"), QStringLiteral("2026/3/2 8:00:00")});
+    // A change: "明天" replaced "今天"; the record's content holds both.
+    serve(rig, 2, {QStringLiteral("今天明天开会"), QStringLiteral("2026/3/3 8:00:00"), 2});
+    rig.s.notes->data(rig.account())
+        .history[2]
+        .insert("difference",
+                QJsonObject{
+                    {"diffItems",
+                     QJsonArray{QJsonObject{{"diffType", 2}, {"diffStartIndex", 0}, {"diffLength", 2}},
+                                QJsonObject{{"diffType", 1}, {"diffStartIndex", 2}, {"diffLength", 2}}}}});
     NoteLogListPresenter list(rig.services);
     QVERIFY(show(rig, list));
-    list.triggerMenuItem(0, NoteLogListPresenter::Copy);
+    QTRY_COMPARE(contents(list.model()),
+                 (QStringList{QStringLiteral("今天明天开会"), QStringLiteral("复制这段\n文字")}));
+    list.triggerMenuItem(1, NoteLogListPresenter::Copy);
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("复制这段\n文字"));
     QCOMPARE(feedback(rig).toasts(), QStringList{QStringLiteral("复制成功")});
+    // The change is copied as the note reads after it.
+    list.triggerMenuItem(0, NoteLogListPresenter::Copy);
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("明天开会"));
 }
 
 PRELVANE_TEST_MAIN(TstNoteLogPaging)

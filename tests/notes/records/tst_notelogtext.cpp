@@ -1,6 +1,6 @@
 // The text of a history row with its change spans: which units come out added,
-// removed or plain, for spans as the service sends them and for spans that do
-// not fit the text.
+// removed or plain, and what the note reads after the change, for spans as the
+// service sends them and for spans that do not fit the text.
 
 #include "notes/records/presenter/NoteLogText.h"
 
@@ -55,6 +55,7 @@ void TstNoteLogText::spans_data()
     QTest::addColumn<QVariant>("items");
     QTest::addColumn<int>("actionType");
     QTest::addColumn<QString>("expected");
+    QTest::addColumn<QString>("after"); // the text after the change, as "复制" copies it
 
     const QString ten = QStringLiteral("abcdefghij");
     const QVariant none;
@@ -64,43 +65,52 @@ void TstNoteLogText::spans_data()
             l << s;
         return QVariant(l);
     };
-    QTest::newRow("insert in the middle") << ten << list({span(1, 3, 4)}) << 2 << "...++++...";
-    QTest::newRow("delete in the middle") << ten << list({span(2, 2, 3)}) << 2 << "..---.....";
+    QTest::newRow("insert in the middle") << ten << list({span(1, 3, 4)}) << 2 << "...++++..." << ten;
+    QTest::newRow("delete in the middle")
+        << ten << list({span(2, 2, 3)}) << 2 << "..---....." << QStringLiteral("abfghij");
     QTest::newRow("replace: removed then added")
-        << ten << list({span(2, 5, 3), span(1, 0, 2)}) << 2 << "++...---..";
-    QTest::newRow("replace side by side") << ten << list({span(2, 4, 2), span(1, 6, 2)}) << 2 << "....--++..";
-    QTest::newRow("at the start") << ten << list({span(1, 0, 3)}) << 2 << "+++.......";
-    QTest::newRow("at the end") << ten << list({span(2, 7, 3)}) << 2 << ".......---";
+        << ten << list({span(2, 5, 3), span(1, 0, 2)}) << 2 << "++...---.." << QStringLiteral("abcdeij");
+    QTest::newRow("replace side by side")
+        << ten << list({span(2, 4, 2), span(1, 6, 2)}) << 2 << "....--++.." << QStringLiteral("abcdghij");
+    QTest::newRow("at the start") << ten << list({span(1, 0, 3)}) << 2 << "+++......." << ten;
+    QTest::newRow("at the end") << ten << list({span(2, 7, 3)}) << 2 << ".......---"
+                                << QStringLiteral("abcdefg");
     QTest::newRow("overlap: added over removed")
-        << ten << list({span(2, 2, 4), span(1, 4, 4)}) << 2 << "..--**++..";
-    QTest::newRow("runs past the end: clamped") << ten << list({span(1, 8, 50)}) << 2 << "........++";
+        << ten << list({span(2, 2, 4), span(1, 4, 4)}) << 2 << "..--**++.." << QStringLiteral("abefghij");
+    QTest::newRow("runs past the end: clamped") << ten << list({span(1, 8, 50)}) << 2 << "........++" << ten;
     QTest::newRow("starts past the end: dropped")
-        << ten << list({span(2, 10, 3), span(2, 40, 1)}) << 2 << "..........";
-    QTest::newRow("negative start: clamped") << ten << list({span(1, -2, 4)}) << 2 << "++........";
-    QTest::newRow("huge length") << ten << list({span(2, 1, 1e300)}) << 2 << ".---------";
-    QTest::newRow("zero length") << ten << list({span(1, 4, 0)}) << 2 << "..........";
-    QTest::newRow("numbers as text") << ten << list({span("1", "1", "2")}) << 2 << ".++.......";
+        << ten << list({span(2, 10, 3), span(2, 40, 1)}) << 2 << ".........." << ten;
+    QTest::newRow("negative start: clamped") << ten << list({span(1, -2, 4)}) << 2 << "++........" << ten;
+    QTest::newRow("huge length") << ten << list({span(2, 1, 1e300)}) << 2 << ".---------"
+                                 << QStringLiteral("a");
+    QTest::newRow("zero length") << ten << list({span(1, 4, 0)}) << 2 << ".........." << ten;
+    QTest::newRow("numbers as text") << ten << list({span("1", "1", "2")}) << 2 << ".++......." << ten;
     QTest::newRow("no numbers: skipped")
-        << ten << list({span(1, "x", 2), span(2, QVariant(), 1)}) << 2 << "..........";
-    QTest::newRow("other types ignored") << ten << list({span(3, 0, 5), span(0, 0, 5)}) << 2 << "..........";
-    QTest::newRow("not a list") << ten << QVariant(QStringLiteral("x")) << 3 << "..........";
-    QTest::newRow("empty list: plain, also deleted") << ten << QVariant(QVariantList()) << 3 << "..........";
-    QTest::newRow("no spans: deleted struck whole") << ten << none << 3 << "----------";
-    QTest::newRow("no spans: added plain") << ten << none << 1 << "..........";
-    QTest::newRow("no spans: other kinds plain") << ten << none << 5 << "..........";
-    QTest::newRow("empty text") << QString() << list({span(1, 0, 3)}) << 2 << "";
+        << ten << list({span(1, "x", 2), span(2, QVariant(), 1)}) << 2 << ".........." << ten;
+    QTest::newRow("other types ignored")
+        << ten << list({span(3, 0, 5), span(0, 0, 5)}) << 2 << ".........." << ten;
+    QTest::newRow("not a list") << ten << QVariant(QStringLiteral("x")) << 3 << ".........." << ten;
+    QTest::newRow("empty list: plain, also deleted")
+        << ten << QVariant(QVariantList()) << 3 << ".........." << ten;
+    QTest::newRow("no spans: deleted struck whole") << ten << none << 3 << "----------" << ten;
+    QTest::newRow("no spans: added plain") << ten << none << 1 << ".........." << ten;
+    QTest::newRow("no spans: other kinds plain") << ten << none << 5 << ".........." << ten;
+    QTest::newRow("empty text") << QString() << list({span(1, 0, 3)}) << 2 << "" << QString();
 
     // "a😀b😀c": the faces are two units each (1–2 and 4–5).
     const QString faces = QStringLiteral("a\U0001F600b\U0001F600c");
-    QTest::newRow("surrogates: span ends inside a pair") << faces << list({span(1, 0, 2)}) << 2 << "+++....";
+    QTest::newRow("surrogates: span ends inside a pair")
+        << faces << list({span(1, 0, 2)}) << 2 << "+++...." << faces;
     QTest::newRow("surrogates: span starts inside a pair")
-        << faces << list({span(2, 2, 2)}) << 2 << ".---...";
+        << faces << list({span(2, 2, 2)}) << 2 << ".---..." << QStringLiteral("a\U0001F600c");
     QTest::newRow("surrogates: span inside one pair")
-        << faces << list({span(1, 5, 0), span(2, 5, 1)}) << 2 << "....--.";
+        << faces << list({span(1, 5, 0), span(2, 5, 1)}) << 2 << "....--." << QStringLiteral("a\U0001F600bc");
     QTest::newRow("surrogates: clamped at a pair at the end")
-        << QStringLiteral("ab\U0001F600") << list({span(1, 3, 9)}) << 2 << "..++";
+        << QStringLiteral("ab\U0001F600") << list({span(1, 3, 9)}) << 2 << "..++"
+        << QStringLiteral("ab\U0001F600");
     QTest::newRow("CJK, one unit each")
-        << QStringLiteral("今天开会改到明天") << list({span(2, 0, 2), span(1, 6, 2)}) << 2 << "--....++";
+        << QStringLiteral("今天开会改到明天") << list({span(2, 0, 2), span(1, 6, 2)}) << 2 << "--....++"
+        << QStringLiteral("开会改到明天");
 }
 
 void TstNoteLogText::spans()
@@ -112,6 +122,7 @@ void TstNoteLogText::spans()
     const NoteLogText t = NoteLogText::build(content, items, actionType);
     QCOMPARE(t.text(), content);
     QCOMPARE(marks(t), expected);
+    QTEST(t.textAfterChange(), "after");
     QCOMPARE(t.isPlain(), !expected.contains(QRegularExpression(QStringLiteral("[-+*]"))));
     // No run starts or ends between the halves of a surrogate pair.
     for (const NoteLogText::Run &r : t.runs()) {

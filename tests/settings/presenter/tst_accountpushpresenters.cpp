@@ -269,7 +269,8 @@ void TstAccountPushPresenters::nickReminderAndLinks()
     QCOMPARE(rig.requests("user/userInfo/modify"), 1);
     p.setWechatReminder(false);
     QVERIFY(rig.answeredAs(2, true));
-    QCOMPARE(rig.sent("user/userInfo/modify").value("isOpenWeChatReminder"), QJsonValue(false));
+    // Sent as the number 0, not JSON false.
+    QCOMPARE(rig.sent("user/userInfo/modify").value("isOpenWeChatReminder"), QJsonValue(0));
     QVERIFY(!p.wechatReminderOn());
 
     p.openAccountPage(); // signed once the keychain gave the device id
@@ -432,9 +433,13 @@ void TstAccountPushPresenters::digestWithPassword()
     QCOMPARE(p.proof()->type(), PushProofPresenter::Password);
     p.proof()->confirm(QString());
     QTRY_COMPARE(rig.s.feedback->messages(), QStringList{"密码不能为空"});
-    p.proof()->confirm("secret1");
+    // A second confirm of the same proof (Enter and the default button, a double click) sends nothing.
+    QPointer<PushProofPresenter> proof = p.proof();
+    proof->confirm("secret1");
     QVERIFY(!p.proof());
     QVERIFY(p.busy(PushSettingsPresenter::Digest));
+    if (proof)
+        proof->confirm("secret1");
     p.confirmDigest(cycle, time, 1, "me@example.com"); // waits for the reply
     QVERIFY(!p.proof());
     QTRY_VERIFY(!p.busy(PushSettingsPresenter::Digest));

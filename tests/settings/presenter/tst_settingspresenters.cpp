@@ -326,6 +326,8 @@ void TstSettingsPresenters::snapshotListAndRestore()
     sync.restore("2026/3/1 0:00:00");
     QTRY_COMPARE(rig.s.feedback->messages().size(), 2);
     QCOMPARE(rig.s.feedback->messages().last(), SyncSettingsPresenter::RestoreQuestion);
+    // The question destroys notes: Enter answers "取消".
+    QVERIFY(rig.s.feedback->entries.last().cancelIsDefault);
     QTest::qWait(20);
     QCOMPARE(rig.requests("user/data/snapshot/restore"), 0);
 
@@ -342,6 +344,7 @@ void TstSettingsPresenters::snapshotListAndRestore()
     QCOMPARE(rig.s.feedback->busyCount(), 0);
     QCOMPARE(UserDefaults::string(SignInKeys::Version), QStringLiteral("12"));
     QCOMPARE(pulls.count(), 0);
+    QCOMPARE(rig.s.feedback->toasts(), QStringList());
 
     // Confirmed and restored: the new version, then exactly one full pull.
     const qint64 before = rig.account().version;
@@ -353,6 +356,8 @@ void TstSettingsPresenters::snapshotListAndRestore()
     QCOMPARE(pulls.at(0).at(0).toString(), QStringLiteral("0"));
     QCOMPARE(UserDefaults::string(SignInKeys::Version), QString::number(before + 1));
     QCOMPARE(rig.s.feedback->busyCount(), 0);
+    // The restore ends with a word.
+    QCOMPARE(rig.s.feedback->toasts(), QStringList{SyncSettingsPresenter::RestoredText});
 }
 
 void TstSettingsPresenters::positionPairs_data()

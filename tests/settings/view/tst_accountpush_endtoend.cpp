@@ -20,6 +20,8 @@
 #include "tests/support/TestEnv.h"
 
 #include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -107,6 +109,23 @@ void TstAccountPushEndToEnd::bindQQAndChangeTheAvatar()
     QVERIFY(d.rig.s.feedback->messages().contains("确定要解除QQ绑定吗？"));
     QVERIFY(!d.rig.s.tester().openIds.contains("1"));
 
+    // The avatar picker opens in the pictures folder, or in the home folder without one.
+    const QString pictures = QDir::homePath() + "/Pictures";
+    QDir(pictures).removeRecursively();
+    QTest::mouseClick(tab->avatarButton(), Qt::LeftButton);
+    QPointer<QFileDialog> picker = tab->findChild<QFileDialog *>("avatarPicker");
+    QVERIFY(picker);
+    QCOMPARE(QDir(picker->directory()).canonicalPath(), QDir(QDir::homePath()).canonicalPath());
+    picker->reject();
+    QTRY_VERIFY(!picker);
+    QVERIFY(QDir().mkpath(pictures));
+    QTest::mouseClick(tab->avatarButton(), Qt::LeftButton);
+    picker = tab->findChild<QFileDialog *>("avatarPicker");
+    QVERIFY(picker);
+    QCOMPARE(QDir(picker->directory()).canonicalPath(), QDir(pictures).canonicalPath());
+    picker->reject();
+    QTRY_VERIFY(!picker);
+
     // A new avatar (the file picker's choice): the title bar shows the stand-in's image.
     QImage picture(300, 200, QImage::Format_RGB32);
     picture.fill(QColor(200, 40, 40));
@@ -147,10 +166,13 @@ void TstAccountPushEndToEnd::digestWithPasswordAndPushWithCode()
     QCOMPARE(overlay->accountLabel()->text(), QStringLiteral("tester"));
     QVERIFY(!overlay->sendButton()->isVisible());
     QTest::keyClicks(overlay->field(), "secret1");
-    QTest::mouseClick(overlay->confirmButton(), Qt::LeftButton);
+    // One Enter in the field: one request (the field and the default button do not both confirm).
+    QTest::keyClick(overlay->field(), Qt::Key_Return);
     QVERIFY(!tab->digestConfirm()->isEnabled());
     QTRY_VERIFY(!tab->overlay());
     QTRY_VERIFY(d.rig.s.feedback->toasts().contains("设置成功"));
+    QCOMPARE(d.requests("user/sysSet/timePush/modify"), 1);
+    QCOMPARE(d.rig.s.feedback->toasts().count("设置成功"), 1);
     QVERIFY(tab->digestConfirm()->isEnabled());
     const QJsonObject set = d.rig.s.tester().sysSet;
     QCOMPARE(set.value("timerPushCycle").toInt(), 2);

@@ -6,6 +6,7 @@
 #include "app/mainwindow/presenter/TitleBarPresenter.h"
 #include "app/mainwindow/view/MainWindow.h"
 #include "app/mainwindow/view/TitleBarView.h"
+#include "app/uikit/ControlSkin.h"
 #include "app/uikit/PopoverView.h"
 #include "app/uikit/TipButton.h"
 #include "core/model/UISkin.h"
@@ -182,7 +183,13 @@ void TstSettingsWindowEndToEnd::theSettingsStory()
     const QString chosen = d.rig.services.skins->getCurrSkin()->nameId();
     QCOMPARE(chosen, QStringLiteral("#7e57c2"));
     QCOMPARE(d.rig.s.tester().sysSet.value("newSkinColor").toString(), chosen);
-    QCOMPARE(d.window->titleBarPresenter()->barColor(), d.rig.services.skins->getCurrSkin()->barColor());
+    // The program's skin follows, and the title bar is painted in it at once.
+    QCOMPARE(d.rig.services.skin->barColor(), QColor(chosen));
+    const QColor bar = d.window->titleBar()->grab().toImage().pixelColor(4, 4);
+    QColor expected(chosen);
+    QVERIFY2(qAbs(bar.red() - (expected.red() * 4 + 255) / 5) <= 2 &&
+                 qAbs(bar.blue() - (expected.blue() * 4 + 255) / 5) <= 2,
+             qPrintable(bar.name()));
     QCOMPARE(titleBarTold.count(), 1);
     QCOMPARE(columnRefetched.count(), 1);
     QCOMPARE(columnRefetched.at(0).at(0).value<LeftHomeListReload>(), LeftHomeListReload::refetch());

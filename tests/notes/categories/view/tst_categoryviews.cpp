@@ -275,7 +275,7 @@ void TstCategoryViews::deleteFromTheMenu()
     QCOMPARE(w.highlighted(), QStringLiteral("读书"));
     QTRY_COMPARE(w.servedOrder(), (QStringList{"工作:1", "读书:2"}));
     QCOMPARE(w.servedNotes("工作"), QStringList{"工作的便签"});
-    QCOMPARE(w.rig.s.feedback->messages(), QStringList{"确定要删除分类“生活”和分类下所有内容吗？"});
+    QCOMPARE(w.rig.s.feedback->messages(), QStringList{"确定要删除该分类和分类下所有内容吗？"});
 }
 
 namespace {

@@ -2,12 +2,18 @@
 // wrapped height at the row's width less 51, plus 38 for the margins and the
 // completion line; a width change is a new height, not the one kept before.
 
+#include "app/uikit/ApplicationFont.h"
 #include "notes/records/presenter/NoteCompleteListModel.h"
 #include "notes/records/view/NoteCompleteRowDelegate.h"
 #include "tests/support/TestEnv.h"
 
+#include <QFontMetricsF>
+#include <QImage>
+#include <QPainter>
 #include <QStandardItemModel>
 #include <QStyleOptionViewItem>
+
+#include <cmath>
 
 namespace {
 
@@ -35,6 +41,9 @@ class TstCompleteRowDelegate : public QObject
     Q_OBJECT
 
 private slots:
+    // The program's typefaces, as it paints with them (the Chinese one first).
+    void initTestCase() { ApplicationFont::install(); }
+
     void heights_data()
     {
         QTest::addColumn<QString>("text");
@@ -65,6 +74,55 @@ private slots:
             QRect(0, 0, std::max(1, width - NoteCompleteRowDelegate::TextMargin), 1 << 20), Qt::TextWordWrap,
             text);
         QVERIFY(h - 38 >= need.height());
+    }
+
+    // A long unbroken text wraps anywhere inside the row instead of running past its right edge; a huge
+    // one stops after a few lines (the last ending in "…") instead of making a row thousands of lines tall.
+    void longTextsStayInsideTheRow_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("capped");
+        QTest::newRow("digits without a break") << QStringLiteral("1234567890").repeated(6) << false;
+        QTest::newRow("an address") << QStringLiteral("https://example.com/%1").arg(QString(60, u'a'))
+                                    << false;
+        QTest::newRow("words, then an unbroken run")
+            << QStringLiteral("交水电费 ") + QString(70, u'W') << false;
+        QTest::newRow("a 200 KB note") << QStringLiteral("便签内容").repeated(25000) << true;
+        QTest::newRow("a 200 KB word") << QString(100000, u'x') << true;
+    }
+
+    void longTextsStayInsideTheRow()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, capped);
+        const int width = 300;
+        const NoteCompleteRowDelegate d;
+        QFont f = QApplication::font();
+        f.setPixelSize(13);
+        const qreal spacing = QFontMetricsF(f).lineSpacing();
+        const int h = d.rowHeight(text, width);
+        const int textH = h - 38;
+        QVERIFY2(textH >= 2 * spacing - 1, qPrintable(QString::number(textH))); // wrapped, not cut
+        QVERIFY(textH <= int(std::ceil(NoteCompleteRowDelegate::MaxTextLines * spacing)));
+        if (capped)
+            QCOMPARE(textH, int(std::ceil(NoteCompleteRowDelegate::MaxTextLines * spacing)));
+
+        QStandardItemModel model;
+        model.appendRow(record(1, text));
+        QImage image(width, h, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        {
+            QPainter p(&image);
+            QStyleOptionViewItem option;
+            option.rect = QRect(0, 0, width, h);
+            d.paint(&p, option, model.index(0, 0));
+        }
+        // Nothing of the text right of its column (the row's width less 51, from 28).
+        const int textRight = NoteCompleteRowDelegate::TextLeft + width - NoteCompleteRowDelegate::TextMargin;
+        for (int y = 8; y < 8 + textH; ++y)
+            for (int x = textRight + 2; x < width; ++x)
+                QVERIFY2(image.pixelColor(x, y).lightness() > 240,
+                         qPrintable(QStringLiteral("%1,%2").arg(x).arg(y)));
     }
 
     void aWidthChangeIsANewHeight()

@@ -57,6 +57,7 @@ private slots:
     void heights();
     void heightFollowsTheWidth();
     void paintsTheSpans();
+    void aHugeTextStopsAfterAFewLines();
 };
 
 void TstNoteLogCell::badgesAndImages_data()
@@ -143,7 +144,7 @@ void TstNoteLogCell::heights()
     model.setData(model.index(0, 0), QVariant::fromValue(c), NoteLogCell::Role);
     QCOMPARE(delegate.sizeHint(QStyleOptionViewItem(), model.index(0, 0)).height(), expected);
 
-    // The rule itself: the wrapped text's lines, at least 17, plus 41.
+    // The rule itself: the wrapped text's lines (no more than a row shows), at least 17, plus 41.
     QTextLayout layout(QString(text).replace(u'\n', QChar::LineSeparator), NoteLogCellLayout::textFont());
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
@@ -154,6 +155,7 @@ void TstNoteLogCell::heights()
         l.setLineWidth(std::max(1, width - 60));
     layout.endLayout();
     const qreal spacing = QFontMetricsF(NoteLogCellLayout::textFont()).lineSpacing();
+    lines = std::min(lines, NoteLogCellLayout::MaxTextLines);
     QCOMPARE(expected, std::max(17, int(std::ceil(std::max(1, lines) * spacing))) + 41);
 }
 
@@ -218,6 +220,42 @@ void TstNoteLogCell::paintsTheSpans()
     QVERIFY(!hasColour(img, x(8) + 1, x(10), top, bottom, red));
     // The badge is painted in the kind's colour.
     QVERIFY(hasColour(img, g.badge.left(), g.badge.right(), g.badge.top(), g.badge.bottom(), blue));
+}
+
+// A 200 KB note: its row is as tall as a few lines (not thousands), and nothing is painted below it.
+void TstNoteLogCell::aHugeTextStopsAfterAFewLines()
+{
+    const QString text =
+        QStringLiteral("便签内容很长").repeated(17000) + QStringLiteral("1234567890").repeated(100);
+    const QVariantList items{QVariantMap{{"diffType", 2}, {"diffStartIndex", 0}, {"diffLength", 4}}};
+    const NoteLogCell c = cell(4, text, items);
+    NoteLogCellDelegate delegate;
+    const int width = 400;
+    delegate.setRowWidth(width);
+    const qreal spacing = QFontMetricsF(NoteLogCellLayout::textFont()).lineSpacing();
+    const int height = int(std::ceil(NoteLogCellLayout::MaxTextLines * spacing)) + 41;
+    QCOMPARE(delegate.rowHeight(c), height);
+    QCOMPARE(NoteLogCellLayout::rowHeight(text, width), height);
+
+    QStandardItemModel model(1, 1);
+    model.setData(model.index(0, 0), QVariant::fromValue(c), NoteLogCell::Role);
+    QImage img(width, height + 60, QImage::Format_RGB32);
+    img.fill(Qt::black);
+    {
+        QPainter p(&img);
+        QStyleOptionViewItem option;
+        option.rect = QRect(0, 0, width, height);
+        delegate.paint(&p, option, model.index(0, 0));
+    }
+    for (int y = height; y < img.height(); ++y)
+        for (int x = 0; x < width; ++x)
+            QVERIFY2(img.pixel(x, y) == qRgb(0, 0, 0), qPrintable(QStringLiteral("%1,%2").arg(x).arg(y)));
+    // The last line ends in an ellipsis: dark pixels right of where that line's text ends.
+    const NoteLogCellLayout::Geometry g =
+        NoteLogCellLayout::geometry(QRect(0, 0, width, height), c.createTime, c.classifyName, c.badge());
+    const int lastTop = g.text.top() + int((NoteLogCellLayout::MaxTextLines - 1) * spacing);
+    QVERIFY(hasColour(img, g.text.right() - 20, g.text.right() + 1, lastTop, lastTop + int(spacing),
+                      QColor(0x33, 0x33, 0x33)));
 }
 
 QTEST_MAIN(TstNoteLogCell)
