@@ -645,7 +645,7 @@ private slots:
         QTest::newRow("ordinary delivered")
             << "delivered" << true << 0 << true << true << QVariant(QString());
         QTest::newRow("important delivered")
-            << "delivered" << true << 1 << false << true << QVariant(QString());
+            << "delivered" << true << 1 << true << true << QVariant(QString());
         QTest::newRow("delivered for a deleted note")
             << "delivered" << false << 0 << true << false << QVariant();
     }
