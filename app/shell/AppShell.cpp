@@ -11,7 +11,6 @@
 #include "app/shell/ServiceReplyActions.h"
 #include "app/uikit/AlertManager.h"
 #include "app/uikit/AppImages.h"
-#include "core/model/DateRemind.h"
 #include "core/model/NoteDetail.h"
 #include "core/reminders/scheduling/ReminderScheduler.h"
 #include "core/reminders/wifi/NetworkStatusManager.h"
@@ -356,8 +355,8 @@ void AppShell::notificationDelivered(const UserNotification &notification)
         center->removeScheduledNotification(cId);
         return;
     }
-    if (const DateRemind *remind = note->remind(); remind && remind->remindRType() == 1)
-        center->removeDeliveredNotification(cId);
+    // An important reminder's notification stays on screen: its next repetition replaces it, and the
+    // desktop keeps it out of its history (it is sent transient).
     emit m_services.events->reloadLeftHomeList(LeftHomeListReload::refetch());
 }
 

@@ -110,6 +110,13 @@ void DesktopUserNotificationCenter::present(const UserNotification &notification
         // The default sound, also for a name that has no file.
         hints.insert(QStringLiteral("sound-name"), defaultSoundThemeName());
 
+    // An important reminder stays until the user acts or its next repetition replaces it (same id), and
+    // is not kept in the service's history: what is past is replaced, not piled up.
+    if (notification.important) {
+        hints.insert(QStringLiteral("transient"), true);
+        hints.insert(QStringLiteral("urgency"), QVariant::fromValue(uchar(2)));
+    }
+
     // A service that reads markup would swallow "<" and "&" of a note's text.
     const QString text = shownText(notification.informativeText);
     const QString body = m_bodyMarkup ? text.toHtmlEscaped() : text;
@@ -120,7 +127,8 @@ void DesktopUserNotificationCenter::present(const UserNotification &notification
     QDBusMessage call = QDBusMessage::createMethodCall(service, path, interface, QStringLiteral("Notify"));
     call << appName << m_serverIds.value(notification.identifier, 0u) << QString()
          << shownText(notification.title) << body
-         << QStringList{QStringLiteral("default"), QStringLiteral("查看")} << hints << qint32(-1);
+         << QStringList{QStringLiteral("default"), QStringLiteral("查看")} << hints
+         << qint32(notification.important ? 0 : -1);
 
     const quint64 number = ++m_calls;
     m_latestCall.insert(notification.identifier, number);

@@ -17,6 +17,8 @@ class QDBusServiceWatcher;
 // service (org.freedesktop.Notifications on the session bus) with the title as
 // summary, the text as body, a "default" action whose invocation is the click,
 // and the sound as a "sound-file" hint (or "sound-name" for the default sound).
+// An important reminder never expires, is critical and transient (the service
+// keeps no history of it); its next repetition replaces it on screen.
 // Without that service they go to the fallback the application shell installs
 // (its tray icon's message balloon), and without one they are only logged;
 // the lack is logged once.

@@ -24,6 +24,9 @@ struct UserNotification
     UserNotificationRepeat repeatInterval;
     // When it was actually shown (delivered notifications only).
     QDateTime actualDeliveryDate;
+    // An important reminder's nag: it stays on screen until the user acts on it or its next repetition
+    // takes its place, and the desktop keeps it out of its list of past notifications.
+    bool important = false;
 
     bool operator==(const UserNotification &other) const = default;
 };

@@ -9,6 +9,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
@@ -61,6 +63,9 @@ GeneralSettingsTab::GeneralSettingsTab(GeneralSettingsPresenter *presenter, QWid
     m_password->setEchoMode(QLineEdit::Password);
     m_password->setFixedWidth(160);
     m_password->setPlaceholderText(QStringLiteral("只能输入数字"));
+    // The lock compares ASCII digits; anything else is kept out as it is typed or pasted.
+    m_password->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), m_password));
     row->addWidget(m_password);
     m_save = new QPushButton(QStringLiteral("保存"), this);
     m_save->setObjectName(QStringLiteral("savePwdButton"));
@@ -77,12 +82,14 @@ GeneralSettingsTab::GeneralSettingsTab(GeneralSettingsPresenter *presenter, QWid
     connect(m_link, &QCheckBox::clicked, m_presenter, &GeneralSettingsPresenter::setLinkMarked);
     connect(m_lock, &QCheckBox::clicked, m_presenter, &GeneralSettingsPresenter::setLockOn);
     connect(m_password, &QLineEdit::textEdited, this, [this] {
+        m_passwordEdited = true;
         if (!m_presenter->passwordBusy())
             m_save->setEnabled(true);
     });
-    connect(m_save, &QPushButton::clicked, this, [this] {
-        m_password->clearFocus();
-        m_presenter->savePassword(m_password->text());
+    connect(m_save, &QPushButton::clicked, this, &GeneralSettingsTab::savePassword);
+    connect(m_password, &QLineEdit::returnPressed, this, [this] {
+        if (m_save->isEnabled())
+            savePassword();
     });
     connect(m_presenter, &GeneralSettingsPresenter::changed, this, &GeneralSettingsTab::render);
     connect(m_presenter, &GeneralSettingsPresenter::passwordAnswered, this, &GeneralSettingsTab::appear);
@@ -92,8 +99,15 @@ GeneralSettingsTab::GeneralSettingsTab(GeneralSettingsPresenter *presenter, QWid
 void GeneralSettingsTab::appear()
 {
     m_password->setText(m_presenter->lockPassword());
+    m_passwordEdited = false;
     m_save->setEnabled(false);
     render();
+}
+
+void GeneralSettingsTab::savePassword()
+{
+    m_password->clearFocus();
+    m_presenter->savePassword(m_password->text());
 }
 
 void GeneralSettingsTab::render()
@@ -121,6 +135,10 @@ void GeneralSettingsTab::render()
         m_lock->setEnabled(!m_presenter->lockBusy());
     }
     const bool passwordBusy = m_presenter->passwordBusy();
+    // A profile load that arrives after the tab showed: the field shows the stored password, unless the
+    // user is typing one.
+    if (!m_passwordEdited && !passwordBusy && m_password->text() != m_presenter->lockPassword())
+        m_password->setText(m_presenter->lockPassword());
     m_password->setEnabled(!passwordBusy);
     if (passwordBusy)
         m_save->setEnabled(false);

@@ -26,11 +26,12 @@ public:
     QComboBox *fontSizePopUp() const { return m_fontSize; }
 
     // The tab comes to the front: the password shows as stored, its save
-    // button waits for typing.
+    // button waits for typing. The field takes digits only; Enter saves.
     void appear();
 
 private:
     void render();
+    void savePassword();
 
     GeneralSettingsPresenter *m_presenter;
     QComboBox *m_add;
@@ -40,4 +41,6 @@ private:
     QLineEdit *m_password;
     QPushButton *m_save;
     QComboBox *m_fontSize;
+    // The user typed in the password field since it last showed the stored password.
+    bool m_passwordEdited = false;
 };

@@ -19,6 +19,7 @@
 #include "platform/base/AppEvents.h"
 #include "settings/view/SettingsWindow.h"
 
+#include <QHideEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QSplitter>
@@ -113,6 +114,17 @@ MainWindow::MainWindow(const Services &services, SignInSyncCoordinator *coordina
     m_titleBarPresenter->checkAppUpdate();
     // What the store holds already shows at once; the first pull refreshes it.
     emit m_services.events->reloadLeftHomeList(LeftHomeListReload::refetch());
+    // With the lock on, nothing of the notes shows before the lock password (a new start, an auto-login).
+    if (m_column->opensLocked())
+        showLock();
+}
+
+void MainWindow::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    // Hidden to the tray (not minimised): it comes back locked.
+    if (!event->spontaneous() && m_column->opensLocked())
+        showLock();
 }
 
 MainWindow::~MainWindow() = default;

@@ -64,6 +64,9 @@ public:
     void setAuthPages(AuthWebPageFactory *pages) { m_authPages = pages; }
     SettingsWindow *settingsWindow() const;
 
+protected:
+    void hideEvent(QHideEvent *event) override;
+
 private:
     void showUpdate(const QString &text, const QString &detail);
     void showPane(CategoryColumnPresenter::Pane pane);

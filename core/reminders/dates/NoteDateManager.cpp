@@ -158,6 +158,44 @@ int parseChosen(const QString &specify, int low, int high, int *out)
     return count;
 }
 
+// The chosen values that count for a cycle type: none for a daily cycle, which ignores them.
+int chosenValues(int type, const QString &specify, int *out)
+{
+    if (specify.isEmpty())
+        return 0;
+    switch (type) {
+    case RemindCycle::Week:
+        return parseChosen(specify, 1, 7, out);
+    case RemindCycle::Month:
+    case RemindCycle::Quarter:
+        return parseChosen(specify, 1, 31, out);
+    case RemindCycle::Year:
+        return parseChosen(specify, 1, 12, out);
+    default:
+        return 0;
+    }
+}
+
+// Whether a day is one of the chosen values: its weekday, its day of month (lunar day for a lunar
+// reminder) or its month. A day of a lunar leap month matches no chosen month.
+bool matchesChosen(CalendarIdentifier cal, qint64 julianDay, int type, const int *chosen, int count)
+{
+    int value = 0;
+    if (type == RemindCycle::Week) {
+        value = Calendar::weekdayOfDay(julianDay);
+    } else {
+        const CalendarDate date = Calendar::dateOfDay(cal, julianDay);
+        if (type == RemindCycle::Year) {
+            if (date.leap)
+                return false;
+            value = date.month;
+        } else {
+            value = date.day;
+        }
+    }
+    return std::find(chosen, chosen + count, value) != chosen + count;
+}
+
 std::optional<Occurrence> nextReal(CalendarIdentifier cal, const LocalTime::Moment &d, int type,
                                    qint64 interval, const QString &specify, const Now &now)
 {
@@ -168,15 +206,7 @@ std::optional<Occurrence> nextReal(CalendarIdentifier cal, const LocalTime::Mome
         return advance(cal, Unit::Day, d, n, 1, now);
 
     int chosen[maxChosen];
-    int count = 0;
-    if (!specify.isEmpty()) {
-        if (type == RemindCycle::Week)
-            count = parseChosen(specify, 1, 7, chosen);
-        else if (type == RemindCycle::Year)
-            count = parseChosen(specify, 1, 12, chosen);
-        else
-            count = parseChosen(specify, 1, 31, chosen);
-    }
+    const int count = chosenValues(type, specify, chosen);
     if (count == 0) {
         switch (type) {
         case RemindCycle::Week:
@@ -244,20 +274,42 @@ bool knownCycle(int type)
     return type >= 0 && type <= 5;
 }
 
-// The first occurrence of the series that begins at `start` (the start itself is one) strictly after
-// `after`. Every occurrence is counted from the start, so a day clamped in a short month never becomes
-// the day of later ones.
+// Whether chosen values decide which days are occurrences (not for a daily cycle, nor without values).
+bool hasChosenValues(int type, const QString &specify)
+{
+    int chosen[maxChosen];
+    return chosenValues(type, specify, chosen) > 0;
+}
+
+// The first occurrence of the series that begins at `start`: the start itself, unless chosen values
+// apply and it matches none of them; then the earliest match after it.
+std::optional<Occurrence> firstOccurrence(CalendarIdentifier cal, const QDateTime &start, int type,
+                                          qint64 interval, const QString &specify)
+{
+    const qint64 startEpoch = LocalTime::epochMSecsOf(start);
+    int chosen[maxChosen];
+    const int count = chosenValues(type, specify, chosen);
+    const LocalTime::Moment moment = LocalTime::momentOf(start);
+    if (count == 0 || matchesChosen(cal, moment.julianDay, type, chosen, count))
+        return Occurrence{startEpoch};
+    const qint64 before = startEpoch - 1;
+    return nextReal(cal, moment, type, interval, specify, Now{before, LocalTime::fromEpochMSecs(before)});
+}
+
+// The first occurrence of the series that begins at `start` strictly after `after`. Every occurrence is
+// counted from the start, so a day clamped in a short month never becomes the day of later ones.
 std::optional<Occurrence> firstOfSeriesAfter(CalendarIdentifier cal, const QDateTime &start, int type,
                                              qint64 interval, const QString &specify, qint64 after)
 {
-    const qint64 startEpoch = LocalTime::epochMSecsOf(start);
-    if (startEpoch > after)
-        return Occurrence{startEpoch};
+    const std::optional<Occurrence> first = firstOccurrence(cal, start, type, interval, specify);
+    if (first && first->epoch > after)
+        return first;
     return nextReal(cal, LocalTime::momentOf(start), type, interval, specify,
                     Now{after, LocalTime::fromEpochMSecs(after)});
 }
 
-// The next occurrence as an instant: D itself when it lies after now.
+// The next occurrence as an instant: D's first occurrence (D itself unless chosen values pass it by)
+// when D lies after now.
 std::optional<Occurrence> nextOccurrence(CalendarIdentifier cal, const QDateTime &date, int type,
                                          qint64 interval, const QString &specify, const Now &now,
                                          bool &isDate)
@@ -268,8 +320,9 @@ std::optional<Occurrence> nextOccurrence(CalendarIdentifier cal, const QDateTime
         return std::nullopt;
     const qint64 epoch = LocalTime::epochMSecsOf(date);
     if (epoch > now.epoch) {
-        isDate = true;
-        return Occurrence{epoch};
+        const std::optional<Occurrence> first = firstOccurrence(cal, date, type, interval, specify);
+        isDate = first && first->epoch == epoch;
+        return first;
     }
     return nextReal(cal, LocalTime::momentOf(date), type, interval, specify, now);
 }
@@ -327,12 +380,26 @@ QDateTime NoteDateManager::getNowNextDateWithCalendarIdentifier(CalendarIdentifi
                                                                 qint64 interval, const QString &specify,
                                                                 const QDateTime &endDate)
 {
-    // A start still ahead is the next time whatever the end date says; otherwise the same as above.
-    return boundedNext(
-        cal, startDate, cycleType, interval, specify,
-        LocalTime::isUsable(startDate) && LocalTime::epochMSecsOf(startDate) > Clock::nowMSecs() ? QDateTime()
-                                                                                                 : endDate,
-        Now::fromClock());
+    // A start still ahead is the next time whatever the end date says; otherwise the same as above. With
+    // chosen values the first occurrence may lie past the start, and the end date applies to it as to any.
+    const bool startAhead =
+        LocalTime::isUsable(startDate) && LocalTime::epochMSecsOf(startDate) > Clock::nowMSecs();
+    return boundedNext(cal, startDate, cycleType, interval, specify,
+                       startAhead && !hasChosenValues(cycleType, specify) ? QDateTime() : endDate,
+                       Now::fromClock());
+}
+
+QDateTime NoteDateManager::firstDateWithCalendarIdentifier(CalendarIdentifier cal, const QDateTime &startDate,
+                                                           int cycleType, qint64 interval,
+                                                           const QString &specify, const QDateTime &endDate)
+{
+    if (!LocalTime::isUsable(startDate) || !knownCycle(cycleType))
+        return {};
+    const std::optional<Occurrence> first = firstOccurrence(cal, startDate, cycleType, interval, specify);
+    if (!first || (LocalTime::isUsable(endDate) && first->epoch > LocalTime::epochMSecsOf(endDate)))
+        return {};
+    return first->epoch == LocalTime::epochMSecsOf(startDate) ? LocalTime::resolved(startDate)
+                                                              : toDateTime(first);
 }
 
 QDateTime NoteDateManager::nextRealDateFromStartWithCalendarIdentifier(CalendarIdentifier cal,

@@ -20,21 +20,29 @@ public:
     static QDateTime nextRealDateWithCalendarIdentifier(CalendarIdentifier cal, const QDateTime &date,
                                                         int cycleType, qint64 interval,
                                                         const QString &specify);
-    // D itself when it lies after now, else the next occurrence; null for a null D and for a cycle type
-    // below 0 or above 5.
+    // D's first occurrence (D itself, unless chosen values pass it by) when D lies after now, else the
+    // next occurrence; null for a null D and for a cycle type below 0 or above 5.
     static QDateTime nextDateWithCalendarIdentifier(CalendarIdentifier cal, const QDateTime &date,
                                                     int cycleType, qint64 interval, const QString &specify);
     // As above, but null when the end date is given and the result lies after it (equal is inside).
     static QDateTime nextDateWithCalendarIdentifier(CalendarIdentifier cal, const QDateTime &startDate,
                                                     int cycleType, qint64 interval, const QString &specify,
                                                     const QDateTime &endDate);
-    // The start when it lies after now, else the occurrence after now bounded by the end date.
+    // The start when it lies after now, else the occurrence after now bounded by the end date. With chosen
+    // values the start's first occurrence stands for it, and the end date bounds it too.
     static QDateTime getNowNextDateWithCalendarIdentifier(CalendarIdentifier cal, const QDateTime &startDate,
                                                           int cycleType, qint64 interval,
                                                           const QString &specify, const QDateTime &endDate);
 
+    // The first occurrence of a reminder that begins at the start: the start itself, but with chosen
+    // values (weekly, monthly, quarterly, yearly) only when it is one of them, else the earliest match after
+    // it. Null when it lies after the end date (equal is inside), for a null start and an unknown cycle.
+    static QDateTime firstDateWithCalendarIdentifier(CalendarIdentifier cal, const QDateTime &startDate,
+                                                     int cycleType, qint64 interval, const QString &specify,
+                                                     const QDateTime &endDate);
+
     // Steps from a stored occurrence. The occurrences are always counted from the reminder's start
-    // (remindDateTime, itself the first occurrence): a day clamped in a short month or a chosen day run
+    // (remindDateTime; its first occurrence as above): a day clamped in a short month or a chosen day run
     // over into the next month never becomes the day of later ones. Without a usable start the stored
     // occurrence stands in for it; without a usable stored occurrence, the start.
     //

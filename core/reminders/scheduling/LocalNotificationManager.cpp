@@ -119,6 +119,8 @@ UserNotification LocalNotificationManager::buildNotification(const QDateTime &da
     n.soundName = soundName;
     n.deliveryDate = date;
     n.repeatInterval = repeat;
+    // Only an important reminder repeats by minutes.
+    n.important = repeat.unit() == UserNotificationRepeat::Unit::Minute;
     return n;
 }
 

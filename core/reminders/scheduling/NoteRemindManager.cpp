@@ -188,15 +188,22 @@ std::optional<NoteRemindManager::Plan> NoteRemindManager::planWithNote(const Not
         !Missing::isMissing(r->connectWifiIds()))
         return std::nullopt;
 
-    const QDateTime current = DateManager::getDateFromString(r->remindRealDateTime());
+    const CalendarIdentifier cal = NoteDateManager::getCalendarIdentifierWithDateType(r->remindDateType());
+    const QDateTime start = DateManager::getDateFromString(r->remindDateTime());
+    QDateTime current = DateManager::getDateFromString(r->remindRealDateTime());
     const bool snoozed = isDelayWithDelayTime(r->remindDelayTime());
-    if (r->remindRType() == 1 && current.isValid() && !snoozed)
+    if (r->remindRType() == 1 && current.isValid() && !snoozed) {
+        // A start on none of the chosen values is no occurrence: the nag begins at the first match.
+        const QDateTime first = NoteDateManager::firstDateWithCalendarIdentifier(
+            cal, start, r->remindCycleType(), r->remindCycleInterval(), r->remindCycleSpecific(),
+            QDateTime());
+        if (first.isValid() && first > current)
+            current = first;
         return Plan{current, UserNotificationRepeat::minutes(importantMinutes < 1 ? 5 : importantMinutes)};
+    }
     if (snoozed)
         return Plan{DateManager::getDateFromString(r->remindDelayTime()), UserNotificationRepeat::none()};
-    return planWithCalendarIdentifier(NoteDateManager::getCalendarIdentifierWithDateType(r->remindDateType()),
-                                      DateManager::getDateFromString(r->remindDateTime()), current,
-                                      r->remindCycleType(), r->remindCycleInterval(),
+    return planWithCalendarIdentifier(cal, start, current, r->remindCycleType(), r->remindCycleInterval(),
                                       r->remindCycleSpecific(),
                                       DateManager::getDateFromString(r->remindEndTime()));
 }

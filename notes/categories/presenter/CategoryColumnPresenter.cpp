@@ -232,6 +232,12 @@ void CategoryColumnPresenter::afterPull()
         emit lockOverlayWanted(false);
 }
 
+bool CategoryColumnPresenter::opensLocked() const
+{
+    const UserInfo *info = m_services.users->getCurrentInfo();
+    return info && info->isDefaultLockScreen() && !info->lockScreenPassword().isEmpty();
+}
+
 void CategoryColumnPresenter::lockPressed()
 {
     const UserInfo *info = m_services.users->getCurrentInfo();

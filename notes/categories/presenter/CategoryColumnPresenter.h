@@ -46,6 +46,10 @@ public:
     // "DeselectCollectionItem"
     void deselect();
 
+    // Whether the window opens locked (at start, after a sign-in, when shown again from the tray): the lock
+    // is on ("开启锁屏密码") and a lock password is set.
+    bool opensLocked() const;
+
     // Header buttons.
     void lockPressed();
     void forcedSyncPressed();

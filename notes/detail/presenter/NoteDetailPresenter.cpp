@@ -276,12 +276,22 @@ void NoteDetailPresenter::writePendingRemind(NoteDetail *note)
     r->setRemindWifiDateTime(QString());
 }
 
-void NoteDetailPresenter::editConfirmed()
+void NoteDetailPresenter::editConfirming(const NoteKey &key)
+{
+    NoteDetail *note = key.isNull() || !m_services.store ? nullptr : EventKeys::find(*m_services.store, key);
+    if (!note || !m_remind)
+        return;
+    writePendingRemind(note);
+    // Written: from here on it is the note's own value, kept should the save fail.
+    m_remind.reset();
+}
+
+void NoteDetailPresenter::editConfirmed(const NoteKey &key)
 {
     Context *ctx = m_services.store;
     if (!ctx)
         return;
-    NoteDetail *note = shownRow();
+    NoteDetail *note = key.isNull() ? shownRow() : EventKeys::find(*ctx, key);
     if (note)
         writePendingRemind(note);
     // Not stored: the reminder stays pending on the note and the user is told;
@@ -296,8 +306,21 @@ void NoteDetailPresenter::editConfirmed()
         m_services.reminders->reconcileChanges(changed);
     }
     m_remind.reset();
+    if (note && !note->isDeleted())
+        followToCategory(note);
     if (saved)
         runCycle({});
+}
+
+void NoteDetailPresenter::followToCategory(const NoteDetail *note)
+{
+    const CategoryKey listed = m_categorySource ? m_categorySource() : CategoryKey{};
+    const Classify *c = note->classify();
+    if (listed.isNull() || !c || note->actionType() == RowAction::Deleted)
+        return;
+    const bool same = listed.pk > 0 ? c->objectId().pk == listed.pk : c->classId() == listed.classId;
+    if (!same)
+        emit m_services.events->reloadLeftHomeList(LeftHomeListReload::selectNote(note->cId()));
 }
 
 void NoteDetailPresenter::syncPushNoteDatas(const NoteKey &key)

@@ -69,7 +69,12 @@ public slots:
     void applyRemind(const NoteRemindModel &value);
 
     // The editor's signals.
-    void editConfirmed();
+    // The confirmed note is about to be saved: the pending reminder is written onto it, so that it goes
+    // with that save whatever the save re-selects.
+    void editConfirming(const NoteKey &note);
+    // After confirm, complete and delete of `note` (null: the shown note): stores and syncs; a note that
+    // the confirm moved to another category is shown there (the column and the list follow it).
+    void editConfirmed(const NoteKey &note = {});
     void remindCleared();
     void completionRevoked() { revokeCompletion(); }
     void dismissed();
@@ -91,6 +96,8 @@ private:
     void show(NoteDetail *note);
     void showNothing();
     void writePendingRemind(NoteDetail *note);
+    // A note no longer in the category the list shows: the column and the list go to its category.
+    void followToCategory(const NoteDetail *note);
     void runCycle(const QStringList &noteIds);
     void cycleStep(SyncEngine::CycleStep step, const QString &version);
     void refreshAfterCycle();

@@ -33,6 +33,7 @@ NoteDetailViewController::NoteDetailViewController(const Services &services, QWi
     connect(m_presenter, &NoteDetailPresenter::editingChanged, this, &NoteDetailViewController::showState);
     connect(m_presenter, &NoteDetailPresenter::noteShown, editor, &NoteEditorPresenter::showNote);
     connect(m_presenter, &NoteDetailPresenter::remindShown, editor, &NoteEditorPresenter::showRemind);
+    connect(editor, &NoteEditorPresenter::confirming, m_presenter, &NoteDetailPresenter::editConfirming);
     connect(editor, &NoteEditorPresenter::editConfirmed, m_presenter, &NoteDetailPresenter::editConfirmed);
     connect(editor, &NoteEditorPresenter::remindCleared, m_presenter, &NoteDetailPresenter::remindCleared);
     connect(editor, &NoteEditorPresenter::completionRevoked, m_presenter,

@@ -232,7 +232,17 @@ void NoteEditorPresenter::showNote(const NoteKey &key)
         return;
     const NoteKey previousKey = keyOf(previous);
     const bool saved = previous && previous != next && autoSave(previous);
+    // A new note left without text is no note: it goes, as a cancel would take it.
+    const bool dropped = previous && previous != next && !saved && isBlank(previous->content()) &&
+                         isClientId(previous->cId()) && previous->actionType() != RowAction::Deleted;
     load(next, next && isBlank(next->content()));
+    if (dropped) {
+        // Unlinked first, so the note above names the one below (and goes out with the next push).
+        m_services.noteActions->configOldLastNote(previous);
+        m_services.store->deleteObject(previous);
+        (void)save("the left empty note");
+        return;
+    }
     // Not stored: the text stays pending on the note (the next save writes it).
     if (saved && save("the moved-from note"))
         emit m_services.events->syncPushNoteDatas(previousKey);
@@ -287,6 +297,7 @@ void NoteEditorPresenter::confirm()
             return;
         }
         // A deletion the store did not take stays pending (the next save writes it).
+        const NoteKey key = keyOf(n);
         const bool saved = m_services.noteActions->deleteActionWithNote(n);
         m_editing = false;
         m_textChanged = false;
@@ -295,7 +306,7 @@ void NoteEditorPresenter::confirm()
             tellNotSaved();
             return;
         }
-        emit editConfirmed();
+        emit editConfirmed(key);
         return;
     }
     Classify *chosen = chosenCategory();
@@ -307,6 +318,10 @@ void NoteEditorPresenter::confirm()
     n->setIsSync(false);
     if (chosen && chosen->classId() != n->classId())
         m_services.noteActions->moveNoteToClassify(chosen, n);
+    // The save may move the note out of the list, which then selects a neighbour: everything of this
+    // confirm is written onto this note first and named by its key afterwards.
+    const NoteKey key = keyOf(n);
+    emit confirming(key);
     if (!save("the confirmed note")) {
         // Nothing is confirmed: the editor keeps what was typed, the next confirm saves it.
         keepEditing(text);
@@ -315,7 +330,7 @@ void NoteEditorPresenter::confirm()
     m_editing = false;
     m_textChanged = false;
     load(row(), false);
-    emit editConfirmed();
+    emit editConfirmed(key);
 }
 
 void NoteEditorPresenter::deleteLocally(NoteDetail *note)
@@ -370,13 +385,14 @@ void NoteEditorPresenter::complete()
     if (!n || !isCompleteEnabled() || isBlank(n->content()))
         return;
     bool saved = false;
+    const NoteKey key = keyOf(n);
     m_services.noteActions->completeActionWithNote(n, &saved);
     load(row(), false);
     if (!saved) {
         tellNotSaved();
         return;
     }
-    emit editConfirmed();
+    emit editConfirmed(key);
 }
 
 void NoteEditorPresenter::remove()
@@ -384,13 +400,14 @@ void NoteEditorPresenter::remove()
     NoteDetail *n = row();
     if (!n || !isDeleteEnabled() || isBlank(n->content()))
         return;
+    const NoteKey key = keyOf(n);
     const bool saved = m_services.noteActions->deleteActionWithNote(n);
     load(row(), false);
     if (!saved) {
         tellNotSaved();
         return;
     }
-    emit editConfirmed();
+    emit editConfirmed(key);
 }
 
 void NoteEditorPresenter::clearRemind()

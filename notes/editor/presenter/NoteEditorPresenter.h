@@ -77,7 +77,8 @@ public:
 
 public slots:
     // Shows a note (a null key: nothing). A changed text of the note shown before
-    // is saved first; the same note again while editing changes nothing.
+    // is saved first, a new note left without text is removed; the same note
+    // again while editing changes nothing.
     void showNote(const NoteKey &note);
     // Shows a reminder value chosen but not stored yet.
     void showRemind(const NoteRemindModel &value);
@@ -106,8 +107,10 @@ signals:
     // The edit state began: the text takes the keyboard focus.
     void editingStarted();
 
-    // The pane's side: after confirm, complete and delete.
-    void editConfirmed();
+    // The pane's side: the confirmed note's values are about to be saved (its pending reminder goes with
+    // them, whatever the save re-selects), and after confirm, complete and delete.
+    void confirming(const NoteKey &note);
+    void editConfirmed(const NoteKey &note);
     void remindCleared();
     void completionRevoked();
     // The pane shows its empty state.

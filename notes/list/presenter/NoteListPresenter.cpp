@@ -217,12 +217,12 @@ NoteRowMenu NoteListPresenter::openMenu(int row)
     return NoteRowMenu::forNote(n && !n->isDeleted() ? n : nullptr);
 }
 
-void NoteListPresenter::triggerMenuItem(int row, int tag)
+void NoteListPresenter::triggerMenuItem(qint64 noteKey, int tag)
 {
-    if (row < 0 || row >= m_model->rowCount())
+    const int row = m_model->rowOfKey(noteKey);
+    if (row < 0)
         return;
-    auto *n =
-        m_services.store->existing<NoteDetail>(ObjectId{NoteDetail::entity().index, m_model->keyAt(row)});
+    auto *n = m_services.store->existing<NoteDetail>(ObjectId{NoteDetail::entity().index, noteKey});
     if (!n || n->isDeleted())
         return;
     const NoteKey key{n->objectId().pk, n->cId()};
@@ -232,7 +232,9 @@ void NoteListPresenter::triggerMenuItem(int row, int tag)
         break;
     case NoteRowMenu::Complete:
         if (n->isCompleted()) {
-            // The detail pane shows the clicked note (the menu selected it) and undoes there.
+            // The detail pane undoes the note it shows: make sure that is the clicked one.
+            if (m_selected != noteKey)
+                select(row);
             emit m_services.events->revokeCompleteNote();
         } else {
             m_actions.complete(n);

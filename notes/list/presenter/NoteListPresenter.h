@@ -37,8 +37,9 @@ public:
     // The row menu for a right click on `row` (-1: below the last row, an empty
     // menu). A click on a row selects it first, so the detail pane shows that note.
     NoteRowMenu openMenu(int row);
-    // A row menu or snooze item chosen for the row the menu was opened on.
-    void triggerMenuItem(int row, int tag);
+    // A row menu or snooze item chosen for the note the menu was opened on (its store key), wherever its
+    // row is now; nothing when it left the list.
+    void triggerMenuItem(qint64 noteKey, int tag);
 
     // Where toasts show (the list's window); may be null.
     void setFeedbackAnchor(QObject *anchor) { m_actions.setFeedbackAnchor(anchor); }

@@ -150,13 +150,19 @@ QMenu *NoteListView::buildRowMenu(int row)
     if (!model.isVisible())
         return nullptr;
     QPointer<NoteListPresenter> presenter = m_presenter;
-    return RowMenuBuilder::build(
+    // The menu acts on the note it was opened for, found by key: a pull or push may move the rows while
+    // it is open, and it closes when that note leaves the list.
+    const qint64 key = m_presenter->model()->keyAt(row);
+    QMenu *menu = RowMenuBuilder::build(
         model, this, QStringLiteral("noteRowMenu"),
-        [presenter, row](int tag) {
+        [presenter, key](int tag) {
             if (presenter)
-                presenter->triggerMenuItem(row, tag);
+                presenter->triggerMenuItem(key, tag);
         },
         [](int tag) {
             return tag == NoteRowMenu::Snooze ? NoteRowMenu::snoozeItems() : QList<RowMenuModel::Item>();
         });
+    NoteListModel *list = m_presenter->model();
+    RowMenuBuilder::closeWhenRowGoes(menu, list, [list, key] { return list->rowOfKey(key) >= 0; });
+    return menu;
 }

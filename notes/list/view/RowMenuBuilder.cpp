@@ -1,6 +1,8 @@
 #include "notes/list/view/RowMenuBuilder.h"
 
+#include <QAbstractItemModel>
 #include <QMenu>
+#include <QPointer>
 
 namespace {
 
@@ -37,4 +39,20 @@ QMenu *RowMenuBuilder::build(const RowMenuModel &model, QWidget *parent, const Q
             addAction(sub, subItem, chosen);
     }
     return menu;
+}
+
+void RowMenuBuilder::closeWhenRowGoes(QMenu *menu, QAbstractItemModel *model,
+                                      const std::function<bool()> &present)
+{
+    if (!menu || !model)
+        return;
+    const QPointer<QMenu> guard = menu;
+    const auto check = [guard, present] {
+        if (guard && !present())
+            guard->close();
+    };
+    // Queued: a model may still be settling its own bookkeeping when it tells.
+    QObject::connect(model, &QAbstractItemModel::rowsRemoved, menu, check, Qt::QueuedConnection);
+    QObject::connect(model, &QAbstractItemModel::modelReset, menu, check, Qt::QueuedConnection);
+    QObject::connect(model, &QAbstractItemModel::layoutChanged, menu, check, Qt::QueuedConnection);
 }

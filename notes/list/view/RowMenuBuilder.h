@@ -4,6 +4,7 @@
 
 #include <functional>
 
+class QAbstractItemModel;
 class QMenu;
 class QWidget;
 
@@ -19,4 +20,8 @@ public:
 
     static QMenu *build(const RowMenuModel &model, QWidget *parent, const QString &objectName,
                         const Chosen &chosen, const Submenu &submenu = {});
+    // Closes `menu` as soon as the row it was opened for is gone from `model` (`present` tells whether it
+    // still is): its actions must never reach another row that took its place.
+    static void closeWhenRowGoes(QMenu *menu, QAbstractItemModel *model,
+                                 const std::function<bool()> &present);
 };

@@ -2,7 +2,9 @@
 
 #include "core/model/WiFiRemindStatus.h"
 #include "core/reminders/dates/DateManager.h"
+#include "core/reminders/dates/NoteDateManager.h"
 
+#include <algorithm>
 #include <limits>
 #include <optional>
 
@@ -55,9 +57,20 @@ std::optional<NoteDateGrouping::Timing> NoteDateGrouping::timing(const Values &v
     }
     if (v.completed)
         return std::nullopt;
-    const auto occurrence = parsed(v.realDateTime);
+    auto occurrence = parsed(v.realDateTime);
     if (!occurrence)
         return std::nullopt;
+    if (!blank(v.specify) && v.cycleType >= 2 && v.cycleType <= 5) {
+        const QDateTime start = DateManager::getDateFromString(v.startDateTime);
+        if (start.isValid()) {
+            const QDateTime first = NoteDateManager::firstDateWithCalendarIdentifier(
+                NoteDateManager::getCalendarIdentifierWithDateType(v.dateType), start, v.cycleType,
+                v.interval, v.specify, DateManager::getDateFromString(v.endTime));
+            if (!first.isValid())
+                return std::nullopt;
+            occurrence = std::max(*occurrence, first.toMSecsSinceEpoch());
+        }
+    }
     t.occurrence = *occurrence;
     t.hasTime = true;
     t.delay = parsed(v.delayTime).value_or(0);

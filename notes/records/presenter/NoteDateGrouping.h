@@ -30,6 +30,13 @@ public:
         qint16 remindActionType = 0;
         QString realDateTime;
         QString delayTime;
+        // The rule: with chosen values the series begins at the first match at or after the start.
+        QString startDateTime;
+        qint16 dateType = 0;
+        qint16 cycleType = 0;
+        qint64 interval = 1;
+        QString specify;
+        QString endTime;
         QString wifiIds;
         qint16 wifiStatus = 0;
         QString wifiDateTime;
@@ -58,7 +65,9 @@ public:
     };
 
     // The reminder's timing, or nothing when the note is not listed: deleted or cleared;
-    // a date reminder of a completed note, or one without a readable date.
+    // a date reminder of a completed note, or one without a readable date, or one whose chosen values
+    // have no occurrence before its end. A stored occurrence before the first chosen value (a start on
+    // none of them) is listed at that first value.
     static std::optional<Timing> timing(const Values &values);
     // The group at `now`.
     static Group group(const Timing &timing, const Now &now);

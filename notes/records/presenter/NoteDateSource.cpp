@@ -30,14 +30,23 @@ QList<NoteDateSource::Item> NoteDateSource::fetch(const QString &classId)
         Delay,
         WifiIds,
         WifiStatus,
-        WifiDate
+        WifiDate,
+        Start,
+        DateType,
+        CycleType,
+        Interval,
+        Specify,
+        End
     };
     const FetchedValues values = m_store->fetchValues<NoteDetail>(
         where, {QStringLiteral("cId"), QStringLiteral("isCompleted"), QStringLiteral("actionType"),
                 QStringLiteral("remind"), QStringLiteral("remind.remindActionType"),
                 QStringLiteral("remind.remindRealDateTime"), QStringLiteral("remind.remindDelayTime"),
                 QStringLiteral("remind.connectWifiIds"), QStringLiteral("remind.remindWifiStatus"),
-                QStringLiteral("remind.remindWifiDateTime")});
+                QStringLiteral("remind.remindWifiDateTime"), QStringLiteral("remind.remindDateTime"),
+                QStringLiteral("remind.remindDateType"), QStringLiteral("remind.remindCycleType"),
+                QStringLiteral("remind.remindCycleInterval"), QStringLiteral("remind.remindCycleSpecific"),
+                QStringLiteral("remind.remindEndTime")});
     items.reserve(values.size());
     m_noteOfRemind.clear();
     m_noteOfRemind.reserve(values.size());
@@ -56,6 +65,12 @@ QList<NoteDateSource::Item> NoteDateSource::fetch(const QString &classId)
         v.wifiIds = values.at(i, WifiIds).toString();
         v.wifiStatus = qint16(values.at(i, WifiStatus).toInt());
         v.wifiDateTime = values.at(i, WifiDate).toString();
+        v.startDateTime = values.at(i, Start).toString();
+        v.dateType = qint16(values.at(i, DateType).toInt());
+        v.cycleType = qint16(values.at(i, CycleType).toInt());
+        v.interval = values.at(i, Interval).toLongLong();
+        v.specify = values.at(i, Specify).toString();
+        v.endTime = values.at(i, End).toString();
         if (const auto timing = NoteDateGrouping::timing(v))
             items.append(Item{values.keys.at(i), values.at(i, CId).toString(), *timing});
     }
@@ -84,6 +99,12 @@ std::optional<NoteDateSource::Item> NoteDateSource::item(qint64 notePk, const QS
     v.wifiIds = r->connectWifiIds();
     v.wifiStatus = r->remindWifiStatus();
     v.wifiDateTime = r->remindWifiDateTime();
+    v.startDateTime = r->remindDateTime();
+    v.dateType = r->remindDateType();
+    v.cycleType = r->remindCycleType();
+    v.interval = r->remindCycleInterval();
+    v.specify = r->remindCycleSpecific();
+    v.endTime = r->remindEndTime();
     const auto timing = NoteDateGrouping::timing(v);
     if (!timing)
         return std::nullopt;

@@ -44,8 +44,12 @@ QMenu *NoteDateListViewController::buildRowMenu(int row)
     QPointer<NoteDateListPresenter> presenter = m_presenter;
     // The row's note is taken by key when the item is chosen: the list may have moved meanwhile.
     const qint64 key = m_presenter->model()->keyAt(row);
-    return RowMenuBuilder::build(model, this, QStringLiteral("noteDateMenu"), [presenter, key](int tag) {
-        if (presenter)
-            presenter->triggerMenuItem(presenter->model()->rowOfKey(key), tag);
-    });
+    QMenu *menu =
+        RowMenuBuilder::build(model, this, QStringLiteral("noteDateMenu"), [presenter, key](int tag) {
+            if (presenter)
+                presenter->triggerMenuItem(presenter->model()->rowOfKey(key), tag);
+        });
+    auto *list = m_presenter->model();
+    RowMenuBuilder::closeWhenRowGoes(menu, list, [list, key] { return list->rowOfKey(key) >= 0; });
+    return menu;
 }

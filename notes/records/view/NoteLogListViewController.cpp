@@ -2,6 +2,7 @@
 
 #include "app/uikit/EmptyView.h"
 #include "app/uikit/RowListView.h"
+#include "notes/list/view/RowMenuBuilder.h"
 #include "notes/records/presenter/NoteLogListModel.h"
 #include "notes/records/presenter/NoteLogListPresenter.h"
 #include "notes/records/view/NoteLogCellDelegate.h"
@@ -118,5 +119,7 @@ QMenu *NoteLogListViewController::buildRowMenu(int row)
                 presenter->triggerMenuItem(presenter->model()->rowOfKey(key), tag);
         });
     }
+    auto *list = m_presenter->model();
+    RowMenuBuilder::closeWhenRowGoes(menu, list, [list, key] { return list->rowOfKey(key) >= 0; });
     return menu;
 }

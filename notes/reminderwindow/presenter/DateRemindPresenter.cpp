@@ -4,6 +4,7 @@
 #include "core/model/RemindAction.h"
 #include "core/model/UserSet.h"
 #include "core/reminders/dates/DateManager.h"
+#include "core/reminders/dates/NoteDateManager.h"
 #include "notes/reminderwindow/presenter/RemindRepeatSummary.h"
 #include "platform/base/Clock.h"
 #include "platform/base/UserFeedback.h"
@@ -188,7 +189,12 @@ void DateRemindPresenter::confirm()
         const QString start = DateManager::getStringFromDate(m_startDate);
         result.setRemindDateType(m_lunar ? 1 : 0);
         result.setRemindStartTime(start);
-        result.setRemindRealDateTime(start);
+        // With chosen values the start may match none of them: the stored occurrence is the first one
+        // that does (the start itself when no occurrence comes before the end).
+        const QDateTime first = NoteDateManager::firstDateWithCalendarIdentifier(
+            calendar(), m_startDate, int(m_remind.remindCycleType()), m_remind.remindInterval(),
+            m_remind.remindSpecify(), m_endEnabled ? m_endDate : QDateTime());
+        result.setRemindRealDateTime(first.isValid() ? DateManager::getStringFromDate(first) : start);
         result.setRemindActionType(RemindAction::Set);
         result.setRemindCycleType(m_remind.remindCycleType());
         result.setRemindSpecify(m_remind.remindSpecify());

@@ -3,6 +3,7 @@
 #include "app/uikit/ControlSkin.h"
 #include "app/uikit/RowListView.h"
 #include "notes/list/view/NoteRowDelegate.h"
+#include "notes/list/view/RowMenuBuilder.h"
 #include "notes/records/view/NoteLogCellDelegate.h"
 #include "notes/search/presenter/NoteSearchModel.h"
 #include "notes/search/presenter/NoteSearchPresenter.h"
@@ -178,5 +179,7 @@ QMenu *NoteSearchViewController::buildRowMenu(int row)
                 presenter->triggerMenuItem(presenter->model()->rowOfKey(key), tag);
         });
     }
+    auto *list = m_presenter->model();
+    RowMenuBuilder::closeWhenRowGoes(menu, list, [list, key] { return list->rowOfKey(key) >= 0; });
     return menu;
 }

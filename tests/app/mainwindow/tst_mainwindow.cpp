@@ -16,6 +16,7 @@
 #include "notes/editor/presenter/NoteEditorPresenter.h"
 #include "notes/editor/view/EditNoteView.h"
 #include "notes/list/presenter/NoteListModel.h"
+#include "notes/list/presenter/NoteListPresenter.h"
 #include "notes/list/view/NoteListView.h"
 #include "notes/records/view/NoteRecordViewController.h"
 #include "notes/search/view/NoteSearchViewController.h"
@@ -50,6 +51,7 @@ private slots:
     void categoryAddedThroughTheDialogReachesTheService();
     void buttonsWithoutTheirWindowAreGreyed();
     void theRecordsAndSearchPanesAreMadeWhenFirstShown();
+    void tabReachesTheNoteList();
 
 private:
     QString m_root;
@@ -406,3 +408,43 @@ void TstMainWindow::theRecordsAndSearchPanesAreMadeWhenFirstShown()
 
 PRELVANE_TEST_MAIN(TstMainWindow)
 #include "tst_mainwindow.moc"
+
+// Tab goes from the category column to the note list, and from the editor while editing round to it
+// again; there the arrow keys choose the note.
+void TstMainWindow::tabReachesTheNoteList()
+{
+    CategoryTestRig rig(m_root);
+    Classify *work = rig.device->addCategory("工作");
+    rig.device->addNote(work, "周会");
+    rig.device->addNote(work, "午饭");
+    QVERIFY(rig.device->sync());
+    MainWindow window(rig.services, rig.coordinator.get());
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    rig.signIn();
+    QVERIFY(rig.settle());
+    QListView *notes = window.noteList()->listView();
+    QTRY_COMPARE(notes->model()->rowCount(), 2);
+    const auto tabUntilTheList = [notes] {
+        for (int i = 0; i < 20 && QApplication::focusWidget() != notes; ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        return QApplication::focusWidget() == notes;
+    };
+
+    window.column()->listView()->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), window.column()->listView());
+    QVERIFY(tabUntilTheList());
+
+    EditNoteView *editor = window.noteDetail()->editView();
+    editor->presenter()->edit();
+    QVERIFY(editor->presenter()->isEditing());
+    editor->textEdit()->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), editor->textEdit());
+    const QString text = editor->textEdit()->toPlainText();
+    QVERIFY(tabUntilTheList());
+    QCOMPARE(editor->textEdit()->toPlainText(), text);
+
+    const int row = window.noteList()->presenter()->selectedRow();
+    QTest::keyClick(notes, row == 0 ? Qt::Key_Down : Qt::Key_Up);
+    QCOMPARE(window.noteList()->presenter()->selectedRow(), row == 0 ? 1 : 0);
+}

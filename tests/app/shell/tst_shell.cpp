@@ -5,6 +5,8 @@
 
 #include "app/agreementwindows/AgreementPromptDialog.h"
 #include "app/login/LoginPresenter.h"
+#include "app/mainwindow/view/LockOverlay.h"
+#include "app/mainwindow/view/MainWindow.h"
 #include "app/shell/AppShell.h"
 #include "app/shell/LoginWindow.h"
 #include "app/uikit/PopoverView.h"
@@ -15,8 +17,10 @@
 #include "core/model/MagicalRecordManager.h"
 #include "core/model/NoteDetail.h"
 #include "core/model/RemindAction.h"
+#include "core/model/UserInfo.h"
 #include "notes/categories/presenter/CategoryColumnPresenter.h"
 #include "notes/categories/presenter/CategoryListModel.h"
+#include "notes/categories/view/CategoryColumnView.h"
 #include "platform/base/Clock.h"
 #include "platform/base/Session.h"
 #include "platform/base/TimerScheduler.h"
@@ -42,6 +46,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QStackedWidget>
 #include <QtTest>
 
 #include <memory>
@@ -60,6 +65,8 @@ class TestShell : public QObject
     std::unique_ptr<AppShell> shell;
     RecordingUrlOpener urls;
     FakeAuthWebPages authPages;
+    // The program's own main window in place of a bare one.
+    bool realMainWindow = false;
 
     // A start of the program as main() makes it, on this process's folders.
     void start()
@@ -81,7 +88,9 @@ class TestShell : public QObject
         shell->setTrayEnabled(false);
         shell->useAuthPages(authPages);
         // A bare window in place of the main window: this test is about the shell's handling of it.
-        shell->setMainWindowFactory([] {
+        shell->setMainWindowFactory([this]() -> QWidget * {
+            if (realMainWindow)
+                return new MainWindow(graph->services(), nullptr);
             auto *window = new QWidget(nullptr, Qt::Window);
             window->setObjectName(QStringLiteral("mainWindow"));
             window->resize(960, 640);
@@ -148,6 +157,7 @@ private slots:
         UserDefaults::setValue(QStringLiteral("AgreeProtocolKey"), true);
         urls.opened.clear();
         LoginPresenter::resetPasswordNoticeForTests();
+        realMainWindow = false;
     }
 
     void cleanup()
@@ -223,6 +233,60 @@ private slots:
         QTRY_COMPARE(control<QLineEdit>("account")->text(), QStringLiteral("tester"));
         QTest::qWait(100);
         QVERIFY(!shell->mainWindowIsCurrent());
+    }
+
+    // With "开启锁屏密码" on and a lock password set, the next start signs in by itself and the main window
+    // opens locked: the overlay covers it, nothing under it takes input. Hidden to the tray and shown
+    // again, it is locked again.
+    void anAutoLoginStartWithTheLockOnOpensLocked()
+    {
+        realMainWindow = true;
+        start();
+        QTest::mouseClick(control<QCheckBox>("autoLogin"), Qt::LeftButton);
+        typeAndSignIn(QStringLiteral("tester"), QStringLiteral("secret1"));
+        QTRY_VERIFY(shell->mainWindowIsCurrent());
+        auto *window = qobject_cast<MainWindow *>(shell->currentWindow());
+        QVERIFY(window);
+        QVERIFY(!window->lockOverlay());
+
+        // The lock is switched on (on the service, and here as the profile load brought it).
+        f->tester().userInfo.insert("lockScreenPassword", "1234");
+        f->tester().userInfo.insert("isDefaultLockScreen", 1);
+        UserInfo *info = store()->findFirstWhere<UserInfo>();
+        if (!info) {
+            info = store()->create<UserInfo>();
+            info->setUserId(f->tester().userId.toLongLong());
+        }
+        info->setLockScreenPassword(QStringLiteral("1234"));
+        info->setIsDefaultLockScreen(true);
+        QVERIFY(store()->saveAndWait());
+        quit();
+
+        start();
+        QTRY_VERIFY(shell->mainWindowIsCurrent());
+        window = qobject_cast<MainWindow *>(shell->currentWindow());
+        QVERIFY(window);
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        LockOverlay *lock = window->lockOverlay();
+        QVERIFY(lock);
+        QVERIFY(lock->isVisible());
+        QCOMPARE(lock->geometry(), window->rect());
+        QVERIFY(!window->column()->isEnabled());
+        QVERIFY(!window->rightPane()->isEnabled());
+        QTRY_COMPARE(QApplication::focusWidget(), lock->passwordField());
+
+        QTest::keyClicks(lock->passwordField(), "1234");
+        QTest::keyClick(lock->passwordField(), Qt::Key_Return);
+        QTRY_VERIFY(!window->lockOverlay());
+        QVERIFY(window->rightPane()->isEnabled());
+
+        // Closed to the tray, then "显示 Prelvane".
+        window->close();
+        QTRY_VERIFY(!window->isVisible());
+        shell->bringToFront();
+        QTRY_VERIFY(window->isVisible());
+        QVERIFY(window->lockOverlay());
+        QVERIFY(!window->rightPane()->isEnabled());
     }
 
     // "微信", "仅本次登录", authorised on the service: the main window, and
@@ -646,7 +710,7 @@ private slots:
         QTest::newRow("ordinary delivered")
             << "delivered" << true << 0 << true << true << QVariant(QString());
         QTest::newRow("important delivered")
-            << "delivered" << true << 1 << false << true << QVariant(QString());
+            << "delivered" << true << 1 << true << true << QVariant(QString());
         QTest::newRow("delivered for a deleted note")
             << "delivered" << false << 0 << true << false << QVariant();
     }

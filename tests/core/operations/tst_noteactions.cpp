@@ -46,6 +46,7 @@ struct Remind
     QString end;
     QString wifi;
     int wifiStatus = 0;
+    QString specify;
 };
 
 } // namespace
@@ -92,6 +93,7 @@ private:
         remind->setRemindDateTime(r.real);
         remind->setRemindRealDateTime(r.real);
         remind->setRemindEndTime(r.end);
+        remind->setRemindCycleSpecific(r.specify);
         remind->setConnectWifiIds(r.wifi);
         remind->setRemindWifiStatus(qint16(r.wifiStatus));
         return n;
@@ -314,6 +316,11 @@ private slots:
         clearedDaily.actionType = 3;
         Remind none;
         none.present = false;
+        // Stored as its start by an older version: this evening, a Friday, which is no chosen weekday.
+        Remind tuesdaysAndThursdays = remind(2, "2026/3/6 18:00:00");
+        tuesdaysAndThursdays.specify = "2,4";
+        Remind tuesdaysEnded = tuesdaysAndThursdays;
+        tuesdaysEnded.end = "2026/3/9 0:00:00";
 
         QTest::newRow("Wi-Fi reminder re-arms, note stays open")
             << wifiFired << 1 << 0 << false << 2 << QString() << false;
@@ -331,6 +338,10 @@ private slots:
         QTest::newRow("one-time reminder completes")
             << remind(0, "2026/3/7 9:00:00") << 0 << 0 << true << 3 << "2026/3/7 9:00:00" << false;
         QTest::newRow("no reminder completes") << none << 3 << 3 << true << -1 << QString() << false;
+        QTest::newRow("weekly on 2,4 from a Friday start moves to the Tuesday")
+            << tuesdaysAndThursdays << 1 << 0 << false << 2 << "2026/3/10 18:00:00" << true;
+        QTest::newRow("weekly on 2,4 from a Friday start, ended before the Tuesday, completes")
+            << tuesdaysEnded << 1 << 1 << true << 3 << "2026/3/6 18:00:00" << false;
         QTest::newRow("unknown setting completes in place")
             << none << 7 << 0 << true << -1 << QString() << false;
     }

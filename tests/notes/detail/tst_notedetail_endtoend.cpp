@@ -7,6 +7,7 @@
 #include "app/uikit/TipButton.h"
 #include "core/model/DateRemind.h"
 #include "core/model/EventKeys.h"
+#include "core/model/RemindAction.h"
 #include "notes/categories/presenter/CategoryColumnPresenter.h"
 #include "notes/categories/view/CategoryColumnView.h"
 #include "notes/detail/presenter/NoteDetailPresenter.h"
@@ -82,6 +83,7 @@ private slots:
     void completingARepeatingNoteKeepsItWithItsNextOccurrence();
     void completingAOneShotAndUndoingIt();
     void deleteAndCopyFromTheRowMenu();
+    void aReminderChosenInTheEditThatMovesTheNoteGoesWithIt();
 
 private:
     QString m_root;
@@ -236,3 +238,55 @@ void TstNoteDetailEndToEnd::deleteAndCopyFromTheRowMenu()
 
 PRELVANE_TEST_MAIN(TstNoteDetailEndToEnd)
 #include "tst_notedetail_endtoend.moc"
+
+// One edit moves a note to another category and chooses a reminder: the confirm's save takes the note out
+// of the list (which selects its neighbour), yet the reminder lands on the moved note, not on the
+// neighbour, and the column and the list follow the note to its new category.
+void TstNoteDetailEndToEnd::aReminderChosenInTheEditThatMovesTheNoteGoesWithIt()
+{
+    Desk d(m_root);
+    Classify *work = d.other.addCategory("工作");
+    d.other.addCategory("生活");
+    d.other.addNote(work, "乙");
+    d.other.addNote(work, "周会");
+    QVERIFY(d.open());
+    QTRY_VERIFY(d.listed().contains("周会"));
+    d.clickRow(d.rowOf("周会"));
+    QCOMPARE(d.pane()->presenter()->shownNote().cId, d.local("周会")->cId());
+
+    d.press(NoteEditorPresenter::Button::Edit);
+    NoteEditorPresenter *editor = d.editor()->presenter();
+    QVERIFY(editor->isEditing());
+    const int life = int(editor->categoryNames().indexOf(QStringLiteral("生活")));
+    QVERIFY(life >= 0);
+    editor->chooseCategory(life);
+    NoteRemindModel remind;
+    remind.setRemindActionType(RemindAction::Set);
+    remind.setRemindDateType(0);
+    remind.setRemindStartTime(QStringLiteral("2031/5/6 9:00:00"));
+    remind.setRemindRealDateTime(QStringLiteral("2031/5/6 9:00:00"));
+    d.pane()->presenter()->applyRemind(remind);
+    d.press(NoteEditorPresenter::Button::Edit);
+    QVERIFY(d.rig.settle());
+
+    const NoteDetail *moved = d.local("周会");
+    QVERIFY(moved);
+    QCOMPARE(moved->classify()->name(), QStringLiteral("生活"));
+    QVERIFY(moved->remind());
+    QCOMPARE(moved->remind()->remindRealDateTime(), QStringLiteral("2031/5/6 9:00:00"));
+    const NoteDetail *neighbour = d.local("乙");
+    QVERIFY(!neighbour->remind() || neighbour->remind()->remindRealDateTime().isEmpty());
+    QVERIFY(d.served("周会"));
+    QCOMPARE(d.served("周会")->classId, moved->classId());
+    QCOMPARE(d.served("周会")->remind.value("remindRealDateTime").toString(),
+             QStringLiteral("2031/5/6 9:00:00"));
+
+    // The views show the note where it went.
+    CategoryColumnPresenter *column = d.window->columnPresenter();
+    QTRY_COMPARE(column->selectedCategory().classId, moved->classId());
+    QCOMPARE(d.window->noteList()->presenter()->category().classId, moved->classId());
+    QCOMPARE(d.listed(), QStringList{"周会"});
+    QCOMPARE(d.window->noteList()->presenter()->selectedNote(), EventKeys::of(moved));
+    QCOMPARE(d.pane()->presenter()->shownNote(), EventKeys::of(moved));
+    QVERIFY(!d.pane()->presenter()->pendingRemind());
+}

@@ -49,6 +49,7 @@ private:
     QStringList &events() { return m_rig.recorder->events; }
     NoteDetail *note(const QString &cId) { return ctx()->findFirstByAttribute<NoteDetail>("cId", cId); }
     static NoteKey keyOf(const NoteDetail *n) { return {n->objectId().pk, n->cId()}; }
+    static bool isBlankText(const QString &text) { return text.trimmed().isEmpty(); }
     void save() { QVERIFY(ctx()->saveAndWait()); }
     void show(const QString &cId) { editor()->showNote(keyOf(note(cId))); }
 
@@ -458,6 +459,46 @@ private slots:
         QVERIFY(!editor()->isEditing());
         QCOMPARE(editor()->text(), "内容 103");
         QCOMPARE(m_confirmed->size(), 0);
+    }
+
+    // A new note the user leaves without text (another note chosen, or a category without notes) is
+    // removed and its neighbour linked past it; with text it stays.
+    void leavingAnEmptyNewNoteRemovesIt_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("toNothing");
+        QTest::newRow("untyped, another note") << "" << false;
+        QTest::newRow("blanks, another note") << "  " << false;
+        QTest::newRow("untyped, nothing shown next") << "" << true;
+        QTest::newRow("typed, another note") << "写了" << false;
+    }
+    void leavingAnEmptyNewNoteRemovesIt()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, toNothing);
+        newNote("c9", m_rig.work);
+        save();
+        show("c9");
+        QVERIFY(editor()->isEditing());
+        if (!typed.isEmpty())
+            editor()->setText(typed);
+        if (toNothing)
+            editor()->showNote(NoteKey{});
+        else
+            show("101");
+        QVERIFY(!ctx()->hasChanges());
+        if (isBlankText(typed)) {
+            QVERIFY(!note("c9"));
+            QCOMPARE(note("103")->nextId(), QStringLiteral("-1"));
+            QVERIFY(!note("103")->isSync());
+        } else {
+            QVERIFY(note("c9"));
+            QCOMPARE(note("c9")->content(), typed);
+        }
+        QCOMPARE(editor()->note().cId, toNothing ? QString() : QStringLiteral("101"));
+        // A note with text that is shown and left stays.
+        show("102");
+        QVERIFY(note("101"));
     }
 
     // Nothing is written back when the user changed nothing: the view state (where a

@@ -452,7 +452,7 @@ private slots:
         QVERIFY(m_presenter->openMenu(2).isVisible());
         events().clear();
         m_rig.fx.setWritesFail(true);
-        m_presenter->triggerMenuItem(2, tag);
+        m_presenter->triggerMenuItem(m_presenter->model()->keyAt(2), tag);
         QCOMPARE(m_rig.feedback->messages(), QStringList{StoreSaver::failedText()});
         QCOMPARE(events(), QStringList{});
         QVERIFY(ctx()->hasChanges());
@@ -505,7 +505,7 @@ private slots:
         QCOMPARE(events(), QStringList({"ReloadNoteDetail=c"}));
         events().clear();
 
-        m_presenter->triggerMenuItem(2, tag);
+        m_presenter->triggerMenuItem(m_presenter->model()->keyAt(2), tag);
 
         QCOMPARE(events(), posted);
         QCOMPARE(shown(), shownAfter);
@@ -553,7 +553,7 @@ private slots:
         events().clear();
         QVERIFY(!m_presenter->openMenu(-1).isVisible());
         QVERIFY(!m_presenter->openMenu(5).isVisible());
-        m_presenter->triggerMenuItem(-1, 1007);
+        m_presenter->triggerMenuItem(0, 1007);
         QCOMPARE(events(), QStringList());
     }
 };

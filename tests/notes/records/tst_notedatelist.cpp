@@ -61,6 +61,8 @@ struct Case
     bool completed = false;
     int dateType = 0;
     int cycleType = 0;
+    QString specify = {};
+    QString end = {};
 };
 
 // A list the pane tells of its pop-ups.
@@ -106,6 +108,8 @@ private:
         r->setRemindDateType(qint16(c.dateType));
         r->setRemindCycleType(qint16(c.cycleType));
         r->setRemindCycleInterval(1);
+        r->setRemindCycleSpecific(c.specify);
+        r->setRemindEndTime(c.end);
         return n;
     }
 
@@ -208,6 +212,17 @@ private slots:
             << Case{at(1, 9), {}, {}, 0, 2, 0, false, 1, 5} << 2;
         QTest::newRow("daily, stored occurrence three days ago")
             << Case{at(-3, 9), {}, {}, 0, 2, 0, false, 0, 1} << 0;
+        // A start on none of the chosen values is listed at the first one (today is a Friday).
+        QTest::newRow("weekly on Tuesday and Thursday, set for today")
+            << Case{at(0, 18), {}, {}, 0, 2, 0, false, 0, 2, QStringLiteral("2,4")} << 3;
+        QTest::newRow("weekly on Friday, set for today")
+            << Case{at(0, 18), {}, {}, 0, 2, 0, false, 0, 2, QStringLiteral("5")} << 1;
+        QTest::newRow("weekly on Tuesday and Thursday, ended before Tuesday")
+            << Case{at(0, 18), {}, {}, 0, 2, 0, false, 0, 2, QStringLiteral("2,4"), at(2, 0)} << -1;
+        QTest::newRow("monthly on the 7th, set for today")
+            << Case{at(0, 18), {}, {}, 0, 2, 0, false, 0, 3, QStringLiteral("7")} << 2;
+        QTest::newRow("yearly in March, set for today")
+            << Case{at(0, 18), {}, {}, 0, 2, 0, false, 0, 5, QStringLiteral("3")} << 1;
     }
 
     void grouping()

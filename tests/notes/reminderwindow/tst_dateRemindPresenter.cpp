@@ -244,6 +244,58 @@ private slots:
         QVERIFY(confirmed.size() == 1 && feedback.messages().isEmpty());
     }
 
+    // A start on none of the chosen values is not stored as the occurrence: the first match after it is,
+    // so the note neither rings nor lists on the start's day; the start stays the start.
+    void theStoredOccurrenceIsTheFirstChosenValue_data()
+    {
+        QTest::addColumn<quint64>("cycle");
+        QTest::addColumn<QString>("specify");
+        QTest::addColumn<bool>("lunar");
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<QString>("end");
+        QTest::addColumn<QString>("occurrence");
+        // 2026/12/13 is a Sunday.
+        QTest::newRow("weekly 2,4 from a Sunday") << quint64(2) << "2,4" << false << "2026/12/13 18:00:00"
+                                                  << ""
+                                                  << "2026/12/15 18:00:00";
+        QTest::newRow("weekly 2,4 from a Tuesday") << quint64(2) << "2,4" << false << "2026/12/15 18:00:00"
+                                                   << ""
+                                                   << "2026/12/15 18:00:00";
+        QTest::newRow("monthly 20 from the 13th") << quint64(3) << "20" << false << "2026/12/13 18:00:00"
+                                                  << ""
+                                                  << "2026/12/20 18:00:00";
+        QTest::newRow("yearly 3 from December") << quint64(5) << "3" << false << "2026/12/13 18:00:00"
+                                                << ""
+                                                << "2027/3/13 18:00:00";
+        // 2026/12/13 is 十一月初五 of the lunar year 2026; the next 初一 is 十二月初一, 2027/1/8.
+        QTest::newRow("lunar monthly 1") << quint64(3) << "1" << true << "2026/12/13 18:00:00"
+                                         << ""
+                                         << "2027/1/8 18:00:00";
+        QTest::newRow("no match before the end") << quint64(2) << "2,4" << false << "2026/12/13 18:00:00"
+                                                 << "2026/12/14 18:00:00"
+                                                 << "2026/12/13 18:00:00";
+    }
+    void theStoredOccurrenceIsTheFirstChosenValue()
+    {
+        QFETCH(quint64, cycle);
+        QFETCH(QString, specify);
+        QFETCH(bool, lunar);
+        QFETCH(QString, start);
+        QFETCH(QString, end);
+        QFETCH(QString, occurrence);
+        RecordingFeedback feedback;
+        Value v = Value().cycle(cycle).on(specify).lunar(lunar ? 1 : 0).occurrence(start);
+        if (!end.isEmpty())
+            v.until(end);
+        DateRemindPresenter p(model(v), services(feedback));
+        QSignalSpy confirmed(&p, &DateRemindPresenter::confirmed);
+        p.confirm();
+        QCOMPARE(confirmed.size(), 1);
+        const auto out = confirmed[0][0].value<NoteRemindModel>();
+        QCOMPARE(out.remindStartTime(), start);
+        QCOMPARE(out.remindRealDateTime(), occurrence);
+    }
+
     void aTimeChosenToTheMinuteIsSetToSecondZero()
     {
         // The window opens at 10:15:42 on a note without reminder; the user moves the start to 21:09.

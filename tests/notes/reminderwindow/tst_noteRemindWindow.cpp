@@ -337,14 +337,17 @@ private slots:
         QCOMPARE(again->tabs()->currentIndex(), int(NoteRemindViewController::DateTab));
         QCOMPARE(byText<QRadioButton>(again, QStringLiteral("农历"))->isChecked(), lunar);
         QCOMPARE(repeatPopUp(again)->currentIndex(), repeat.choice);
-        QCOMPARE(summary(again), shown);
+        // It opens on the stored occurrence: with chosen values the first of them from the start (the
+        // start itself when it is one), then the same repeat.
+        QCOMPARE(summary(again).section(u' ', 2), shown.section(u' ', 2));
         const auto back = confirm(again);
         QVERIFY(back);
         QCOMPARE(back->remindDateType(), value->remindDateType());
         QCOMPARE(back->remindCycleType(), value->remindCycleType());
         QCOMPARE(back->remindInterval(), value->remindInterval());
         QCOMPARE(back->remindSpecify(), value->remindSpecify());
-        QCOMPARE(back->remindStartTime(), value->remindStartTime());
+        QCOMPARE(back->remindStartTime(), value->remindRealDateTime());
+        QCOMPARE(back->remindRealDateTime(), value->remindRealDateTime());
         QCOMPARE(back->remindEndTime(), value->remindEndTime());
         QCOMPARE(back->remindStarType(), value->remindStarType());
     }

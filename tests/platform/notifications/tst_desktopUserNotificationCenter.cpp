@@ -329,6 +329,45 @@ private slots:
         QVERIFY(server->closes.isEmpty());
     }
 
+    // An important reminder's nag stays on screen until its next repetition takes its place, and the
+    // service keeps no history of it; an ordinary one keeps the service's own expiry and history.
+    void anImportantReminderStaysUntilItsRepetitionReplacesIt_data()
+    {
+        QTest::addColumn<bool>("important");
+        QTest::newRow("important") << true;
+        QTest::newRow("ordinary") << false;
+    }
+    void anImportantReminderStaysUntilItsRepetitionReplacesIt()
+    {
+        QFETCH(bool, important);
+        auto server = startServer();
+        DesktopUserNotificationCenter center;
+        UserNotification n = note("c1", t0.addSecs(60));
+        n.repeatInterval = UserNotificationRepeat::minutes(5);
+        n.important = important;
+        center.scheduleNotification(n);
+        Clock::advance(60 * 1000);
+        QTRY_COMPARE(server->notifies.size(), 1);
+        const NotificationServer::Received first = server->notifies.first();
+        QCOMPARE(first.hints.value("transient").toBool(), important);
+        QCOMPARE(first.hints.contains("urgency"), important);
+        if (important)
+            QCOMPARE(first.hints.value("urgency").value<uchar>(), uchar(2));
+        QCOMPARE(first.timeout, important ? 0 : -1);
+
+        // Nothing closes it between its showings.
+        QTest::qWait(50);
+        QVERIFY(server->closes.isEmpty());
+        QCOMPARE(ids(center), QStringList({"c1"}));
+
+        Clock::advance(5 * 60 * 1000);
+        QTRY_COMPARE(server->notifies.size(), 2);
+        QCOMPARE(server->notifies.at(1).replacesId, first.id);
+        QCOMPARE(server->notifies.at(1).hints.value("transient").toBool(), important);
+        QVERIFY(server->closes.isEmpty());
+        QCOMPARE(ids(center), QStringList({"c1"}));
+    }
+
     void closedByTheUserIsNoLongerDelivered()
     {
         auto server = startServer();

@@ -83,6 +83,7 @@ class TstSettingsWindowEndToEnd : public QObject
 private slots:
     void init() { m_root = TestEnv::freshFolders(); }
     void theSettingsStory();
+    void theLockPasswordFieldTakesDigitsAndSavesOnEnter();
 
 private:
     QString m_root;
@@ -210,6 +211,48 @@ void TstSettingsWindowEndToEnd::theSettingsStory()
     // The about tab shows the service's version for this client.
     d.settings()->showTab(SettingsWindowPresenter::AboutTab);
     QTRY_VERIFY(d.settings()->aboutTab()->serviceVersionLabel()->text().contains("1.0.0"));
+    QVERIFY(d.closeSettings());
+}
+
+// The lock password set on another device shows once the window's profile load arrives; letters never
+// reach the field, and Enter saves what was typed.
+void TstSettingsWindowEndToEnd::theLockPasswordFieldTakesDigitsAndSavesOnEnter()
+{
+    Desk d(m_root);
+    d.other.addCategory("工作");
+    d.rig.s.tester().userInfo.insert("lockScreenPassword", "2468");
+    QVERIFY(d.open([&] { UserDefaults::setValue(SignInKeys::UserId, d.rig.s.tester().userId); }));
+    // The store does not know the password yet: only the settings window's load brings it.
+    if (UserInfo *info = d.rig.ctx()->findFirstWhere<UserInfo>()) {
+        info->setLockScreenPassword(QString());
+        QVERIFY(d.rig.ctx()->saveAndWait());
+    }
+    d.window->openSettingsWindow();
+    QTRY_VERIFY(d.settings() && d.settings()->isVisible());
+    d.settings()->showTab(SettingsWindowPresenter::GeneralTab);
+    GeneralSettingsTab *general = d.settings()->generalTab();
+    QLineEdit *field = general->passwordField();
+    QTRY_COMPARE(field->text(), QStringLiteral("2468"));
+    QVERIFY(!general->savePasswordButton()->isEnabled());
+
+    field->setFocus();
+    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(field, Qt::Key_Backspace);
+    QTest::keyClicks(field, "a1b");
+    // A full-width digit is no digit the lock compares.
+    QKeyEvent wide(QEvent::KeyPress, Qt::Key_2, Qt::NoModifier, QStringLiteral("２"));
+    QCoreApplication::sendEvent(field, &wide);
+    QTest::keyClicks(field, "3");
+    QCOMPARE(field->text(), QStringLiteral("13"));
+    QSignalSpy answered(d.settings()->presenter()->saver(), &SettingsSaver::answered);
+    QTest::keyClick(field, Qt::Key_Return);
+    QTRY_COMPARE(answered.count(), 1);
+    QVERIFY(answered.first().at(2).toBool());
+    QCOMPARE(d.rig.s.tester().userInfo.value("lockScreenPassword").toString(), QStringLiteral("13"));
+    QCOMPARE(d.rig.ctx()->findFirstWhere<UserInfo>()->lockScreenPassword(), QStringLiteral("13"));
+    QCOMPARE(field->text(), QStringLiteral("13"));
+    QVERIFY(!general->savePasswordButton()->isEnabled());
+    QVERIFY(d.rig.s.feedback->messages().isEmpty());
     QVERIFY(d.closeSettings());
 }
 

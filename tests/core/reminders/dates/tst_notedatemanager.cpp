@@ -346,6 +346,141 @@ private slots:
         QCOMPARE(got.toUTC().toString(Qt::ISODate), expectedUtc + "Z");
     }
 
+    // With chosen values a start is an occurrence only when it is one of them; otherwise the reminder
+    // begins at the first match after it, and the end date bounds that one too. Every operation that
+    // starts a series agrees, whether now lies before the start or between the start and the match.
+    void firstOccurrenceWithChosenValues_data()
+    {
+        QTest::addColumn<int>("calendar");
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<int>("cycleType");
+        QTest::addColumn<int>("interval");
+        QTest::addColumn<QString>("specify");
+        QTest::addColumn<QString>("endDate");
+        QTest::addColumn<QString>("expected"); // "" = no occurrence
+        auto row = [](const char *name) -> QTestData & { return QTest::newRow(name); };
+        // 2024/10/13 is a Sunday.
+        row("weekly 2,4 from a Sunday") << 0 << "2024/10/13 18:00:00" << 2 << 1 << "2,4"
+                                        << ""
+                                        << "2024/10/15 18:00:00";
+        row("weekly 2,4 from a Tuesday") << 0 << "2024/10/15 18:00:00" << 2 << 1 << "2,4"
+                                         << ""
+                                         << "2024/10/15 18:00:00";
+        row("weekly 2,4 from a Wednesday") << 0 << "2024/10/16 18:00:00" << 2 << 1 << "2,4"
+                                           << ""
+                                           << "2024/10/17 18:00:00";
+        row("weekly 2,4, end before the match") << 0 << "2024/10/13 18:00:00" << 2 << 1 << "2,4"
+                                                << "2024/10/14 18:00:00"
+                                                << "";
+        row("weekly 2,4, end on the match") << 0 << "2024/10/13 18:00:00" << 2 << 1 << "2,4"
+                                            << "2024/10/15 18:00:00"
+                                            << "2024/10/15 18:00:00";
+        row("every 2 weeks on 2 from a Sunday") << 0 << "2024/10/13 18:00:00" << 2 << 2 << "2"
+                                                << ""
+                                                << "2024/10/22 18:00:00";
+        row("weekly without values") << 0 << "2024/10/13 18:00:00" << 2 << 1 << ""
+                                     << ""
+                                     << "2024/10/13 18:00:00";
+        row("daily ignores chosen values") << 0 << "2024/10/13 18:00:00" << 1 << 1 << "2,4"
+                                           << ""
+                                           << "2024/10/13 18:00:00";
+        row("monthly 10,20 from the 15th") << 0 << "2024/10/15 9:00:00" << 3 << 1 << "10,20"
+                                           << ""
+                                           << "2024/10/20 9:00:00";
+        row("monthly 10,20 from the 20th") << 0 << "2024/10/20 9:00:00" << 3 << 1 << "10,20"
+                                           << ""
+                                           << "2024/10/20 9:00:00";
+        row("monthly 10,20 from the 25th") << 0 << "2024/10/25 9:00:00" << 3 << 1 << "10,20"
+                                           << ""
+                                           << "2024/11/10 9:00:00";
+        row("monthly 10,20 from the 25th, end") << 0 << "2024/10/25 9:00:00" << 3 << 1 << "10,20"
+                                                << "2024/11/9 9:00:00"
+                                                << "";
+        // The start's month lacks the 31st: it runs over into the next month's 1st.
+        row("monthly 31 from 5 April") << 0 << "2024/4/5 9:00:00" << 3 << 1 << "31"
+                                       << ""
+                                       << "2024/5/1 9:00:00";
+        row("monthly 31 from 1 May") << 0 << "2024/5/1 9:00:00" << 3 << 1 << "31"
+                                     << ""
+                                     << "2024/5/31 9:00:00";
+        row("quarterly 5,25 from the 15th") << 0 << "2024/1/15 9:00:00" << 4 << 1 << "5,25"
+                                            << ""
+                                            << "2024/1/25 9:00:00";
+        row("yearly 3,9 from April") << 0 << "2024/4/10 9:00:00" << 5 << 1 << "3,9"
+                                     << ""
+                                     << "2024/9/10 9:00:00";
+        row("yearly 3,9 from March") << 0 << "2024/3/10 9:00:00" << 5 << 1 << "3,9"
+                                     << ""
+                                     << "2024/3/10 9:00:00";
+        row("yearly 3 from April") << 0 << "2024/4/10 9:00:00" << 5 << 1 << "3"
+                                   << ""
+                                   << "2025/3/10 9:00:00";
+        row("yearly 3 from April, end") << 0 << "2024/4/10 9:00:00" << 5 << 1 << "3"
+                                        << "2025/3/1 9:00:00"
+                                        << "";
+        // Lunar: 2026/2/26 is 正月初十, 2026/3/3 正月十五, 2026/3/19 二月初一; 2025/7/4 is 六月初十,
+        // 2025/8/3 闰六月初十, 2025/9/1 七月初十, 2025/10/1 八月初十, 2026/7/23 六月初十.
+        row("lunar monthly 15 from 初十") << 1 << "2026/2/26 9:00:00" << 3 << 1 << "15"
+                                          << ""
+                                          << "2026/3/3 9:00:00";
+        row("lunar monthly 15 from 十五") << 1 << "2026/3/3 9:00:00" << 3 << 1 << "15"
+                                          << ""
+                                          << "2026/3/3 9:00:00";
+        row("lunar monthly 1 from 初十") << 1 << "2026/2/26 9:00:00" << 3 << 1 << "1"
+                                         << ""
+                                         << "2026/3/19 9:00:00";
+        row("lunar monthly 15, end before it") << 1 << "2026/2/26 9:00:00" << 3 << 1 << "15"
+                                               << "2026/3/2 9:00:00"
+                                               << "";
+        row("lunar yearly 8 from the seventh month") << 1 << "2025/9/1 9:00:00" << 5 << 1 << "8"
+                                                     << ""
+                                                     << "2025/10/1 9:00:00";
+        row("lunar yearly 6 from the sixth month") << 1 << "2025/7/4 9:00:00" << 5 << 1 << "6"
+                                                   << ""
+                                                   << "2025/7/4 9:00:00";
+        row("lunar yearly 6 from the leap sixth month") << 1 << "2025/8/3 9:00:00" << 5 << 1 << "6"
+                                                        << ""
+                                                        << "2026/7/23 9:00:00";
+        row("weekly 2,4 in the lunar calendar") << 1 << "2024/10/13 18:00:00" << 2 << 1 << "2,4"
+                                                << ""
+                                                << "2024/10/15 18:00:00";
+    }
+
+    void firstOccurrenceWithChosenValues()
+    {
+        QFETCH(int, calendar);
+        QFETCH(QString, start);
+        QFETCH(int, cycleType);
+        QFETCH(int, interval);
+        QFETCH(QString, specify);
+        QFETCH(QString, endDate);
+        QFETCH(QString, expected);
+        const CalendarIdentifier cal = NoteDateManager::getCalendarIdentifierWithDateType(calendar);
+        const QDateTime s = d(start), end = d(endDate);
+
+        QCOMPARE(DateManager::getStringFromDate(NoteDateManager::firstDateWithCalendarIdentifier(
+                     cal, s, cycleType, interval, specify, end)),
+                 expected);
+        // Now long before the start, then a minute after a start that is no occurrence.
+        QList<QDateTime> nows{d("2023/1/1 0:00:00")};
+        if (expected != start)
+            nows.append(s.addSecs(60));
+        for (const QDateTime &now : nows) {
+            Clock::setNow(now);
+            const QString at = DateManager::getStringFromDate(now);
+            QVERIFY2(DateManager::getStringFromDate(NoteDateManager::getNowNextDateWithCalendarIdentifier(
+                         cal, s, cycleType, interval, specify, end)) == expected,
+                     qPrintable(at));
+            QVERIFY2(DateManager::getStringFromDate(NoteDateManager::nextDateWithCalendarIdentifier(
+                         cal, s, cycleType, interval, specify, end)) == expected,
+                     qPrintable(at));
+            // The scheduler's step from a stored occurrence that is the start.
+            QVERIFY2(DateManager::getStringFromDate(NoteDateManager::dueDateFromStartWithCalendarIdentifier(
+                         cal, s, s, cycleType, interval, specify, end)) == expected,
+                     qPrintable(at));
+        }
+    }
+
     // Rules far from today, at the lunar table's edges and at the ends of the calendar: every answer is a
     // date strictly after now or none, never a crash; one exists unless it would lie past year 9999.
     void rulesAtTheEdgesOfTheCalendar()

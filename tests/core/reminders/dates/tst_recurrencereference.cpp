@@ -1,5 +1,6 @@
 // The recurrence engine against a brute-force reference: thousands of random rules (fixed seeds), each
-// answered by stepping day by day from D (the start) and testing every day against the rule. Steps from a
+// answered by stepping day by day from D (the start) and testing every day against the rule; with chosen
+// values D counts only when it is one of them. Steps from a
 // stored occurrence are answered the same way, from the start, never from the stored occurrence. The
 // reference knows the lunar calendar only from the data file and counts months by their first days, so it
 // shares no calendar arithmetic with the engine.
@@ -223,14 +224,49 @@ std::optional<qint64> referenceNextReal(const Rule &r, qint64 now, bool &unknown
     return std::nullopt;
 }
 
-// The first occurrence of the rule strictly after `after`, the start D itself being the first one.
+// Whether chosen values decide which days are occurrences (weekly, monthly, quarterly, yearly).
+bool hasChosen(const Rule &r)
+{
+    return r.type >= 2 && r.type <= 5 && !r.chosen.empty();
+}
+
+// Whether the start D is an occurrence: always without chosen values, else only on one of them (a day of a
+// lunar leap month is on no chosen month).
+bool startMatches(const Rule &r)
+{
+    if (!hasChosen(r))
+        return true;
+    const CalDay &d0 = window().at(r.lunar, r.day0);
+    int value = 0;
+    if (r.type == 2)
+        value = QDate::fromJulianDay(r.day0).dayOfWeek();
+    else if (r.type == 5)
+        value = d0.leap ? 0 : d0.month;
+    else
+        value = d0.day;
+    return std::find(r.chosen.begin(), r.chosen.end(), value) != r.chosen.end();
+}
+
+// The rule's first occurrence: D, or with chosen values that D misses the first match after it.
+std::optional<qint64> referenceFirst(const Rule &r, qint64 dMs, bool &unknown)
+{
+    unknown = false;
+    if (startMatches(r))
+        return dMs;
+    return referenceNextReal(r, dMs, unknown);
+}
+
+// The first occurrence of the rule strictly after `after`, counted from its first occurrence.
 std::optional<qint64> referenceFirstAfter(const Rule &r, qint64 dMs, qint64 after, bool &unknown)
 {
     unknown = false;
     if (r.type < 1 || r.type > 5)
         return std::nullopt;
-    if (dMs > after)
-        return dMs;
+    const std::optional<qint64> first = referenceFirst(r, dMs, unknown);
+    if (unknown)
+        return std::nullopt;
+    if (first && *first > after)
+        return first;
     return referenceNextReal(r, after, unknown);
 }
 
@@ -360,9 +396,17 @@ private slots:
                 ++skipped;
                 continue;
             }
-            // Unknown cycle types have no occurrence, not even a start ahead.
+            // Unknown cycle types have no occurrence, not even a start ahead. A start ahead stands for its
+            // first occurrence: itself, unless chosen values pass it by.
             const bool known = r.type >= 0 && r.type <= 5;
-            const std::optional<qint64> next = known && dMs > now ? std::optional(dMs) : real;
+            bool firstUnknown = false;
+            const std::optional<qint64> first =
+                r.type >= 1 && r.type <= 5 ? referenceFirst(r, dMs, firstUnknown) : std::optional(dMs);
+            if (firstUnknown) {
+                ++skipped;
+                continue;
+            }
+            const std::optional<qint64> next = known && dMs > now ? first : real;
             std::optional<qint64> end;
             switch (pick(5)) {
             case 0:
@@ -380,7 +424,9 @@ private slots:
                 end = now + qint64(rng.bounded(400)) * msecsPerDay;
             }
             const std::optional<qint64> bounded = next && end && *next > *end ? std::nullopt : next;
-            const std::optional<qint64> nowNext = known && dMs > now ? std::optional(dMs) : bounded;
+            // The end date bounds a start ahead only when chosen values may move it.
+            const std::optional<qint64> nowNext =
+                known && dMs > now && !hasChosen(r) ? std::optional(dMs) : bounded;
 
             // A stored occurrence to step from: one of the rule's own, or any day (a date written by an
             // older version or another device).

@@ -188,8 +188,16 @@ private slots:
             "2026/3/7 8:00:00", "d2");
         row("daily interval 0 counts as 1", {0, "2026/3/1 8:00:00", 1, 0}, "2026/3/7 8:00:00", "d1");
         row("weekly without values", {0, "2026/3/2 9:00:00", 2, 2}, "2026/3/16 9:00:00", "d14");
-        // A start ahead is the first occurrence whatever its weekday; the repetition follows once due.
-        row("weekly on Monday from a Friday ahead", {0, "2026/3/13 9:00:00", 2, 1, "1"}, "2026/3/13 9:00:00");
+        // A start on no chosen weekday is no occurrence: the first is the Monday after it.
+        row("weekly on Monday from a Friday ahead", {0, "2026/3/13 9:00:00", 2, 1, "1"}, "2026/3/16 9:00:00",
+            "d7");
+        row("weekly on Monday from a Friday ahead, ended before",
+            {0, "2026/3/13 9:00:00", 2, 1, "1", "2026/3/15 9:00:00"}, "");
+        row("weekly on Tuesday and Thursday from today", {0, "2026/3/6 18:00:00", 2, 1, "2,4"},
+            "2026/3/10 18:00:00");
+        row("monthly on the 20th from the 10th ahead", {0, "2026/3/10 9:00:00", 3, 1, "20"},
+            "2026/3/20 9:00:00");
+        row("yearly in September from May ahead", {0, "2026/5/10 9:00:00", 5, 1, "9"}, "2026/9/10 9:00:00");
         row("weekly on Monday from a past Friday", {0, "2026/3/6 9:00:00", 2, 1, "1"}, "2026/3/9 9:00:00",
             "d7");
         row("every 2 weeks on Monday from a past Friday", {0, "2026/2/27 9:00:00", 2, 2, "1"},
@@ -240,6 +248,7 @@ private slots:
         QCOMPARE(text(pending->deliveryDate), first);
         QCOMPARE(repeatText(pending->repeatInterval), repeat);
         QCOMPARE(pending->informativeText, QString("文本"));
+        QVERIFY(!pending->important);
     }
 
     // A repeating notification stands for a rule only where the centre's
@@ -428,6 +437,7 @@ private slots:
         const QDateTime d = at("2026/3/6 9:00:20");
         QVERIFY(reminds().addStarUserNotificationWithDate(d, "t", "c1"));
         QCOMPARE(repeatText(center()->scheduledNotification("c1")->repeatInterval), QString("min10"));
+        QVERIFY(center()->scheduledNotification("c1")->important);
         // The same minute and repeat again: refused, nothing new.
         QVERIFY(!reminds().addStarUserNotificationWithDate(at("2026/3/6 9:00:50"), "t", "c1"));
         QCOMPARE(center()->scheduleLog().size(), 1);

@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QListView>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 
 #include <memory>
@@ -122,6 +123,73 @@ private slots:
         QCOMPARE(m_recorder->events, QStringList({"SyncPushNoteDatas=n1"}));
         QCOMPARE(m_fx.ctx()->findFirstByAttribute<NoteDetail>("cId", "n1")->remind()->remindDelayTime(),
                  QStringLiteral("2026/3/6 11:00:00"));
+    }
+
+    // A change set that moves the rows while a row menu is open (a pull adds notes above): the menu's
+    // action reaches the note it was opened for, not the one now on its row.
+    void aRowMenuActsOnItsOwnNoteAfterTheRowsMoved_data()
+    {
+        QTest::addColumn<int>("item"); // index of the menu's action
+        QTest::addColumn<QString>("effect");
+        QTest::newRow("删除") << 2 << "deleted";
+        QTest::newRow("完成") << 1 << "completed";
+        QTest::newRow("延时 60分钟") << -1 << "snoozed";
+    }
+    void aRowMenuActsOnItsOwnNoteAfterTheRowsMoved()
+    {
+        QFETCH(int, item);
+        QFETCH(QString, effect);
+        m_view->presenter()->showCategory({0, "k1"});
+        QPointer<QMenu> menu = m_view->buildRowMenu(1);
+        QVERIFY(menu);
+        menu->popup(m_view->mapToGlobal(QPoint(10, 10)));
+
+        Context *ctx = m_fx.ctx();
+        Classify *work = ctx->findFirstByAttribute<Classify>("classId", "k1");
+        for (int i = 0; i < 2; ++i) {
+            NoteDetail *n = m_fx.note(QStringLiteral("new%1").arg(i), work);
+            n->setSort(qint16(-i));
+        }
+        QVERIFY(ctx->saveAndWait());
+        QCOMPARE(m_view->presenter()->model()->rowOfKey(
+                     ctx->findFirstByAttribute<NoteDetail>("cId", "n1")->objectId().pk),
+                 3);
+        QVERIFY(menu && menu->isVisible());
+
+        QAction *action =
+            item >= 0 ? menu->actions().at(item) : menu->actions().last()->menu()->actions().at(1);
+        action->trigger();
+        const NoteDetail *n1 = ctx->findFirstByAttribute<NoteDetail>("cId", "n1");
+        if (effect == "deleted")
+            QCOMPARE(n1->actionType(), 3);
+        else if (effect == "completed")
+            QVERIFY(n1->isCompleted());
+        else
+            QCOMPARE(n1->remind()->remindDelayTime(), QStringLiteral("2026/3/6 11:00:00"));
+        // Nothing else was touched.
+        for (const char *other : {"n0", "n2", "new0", "new1"}) {
+            const NoteDetail *n = ctx->findFirstByAttribute<NoteDetail>("cId", other);
+            QVERIFY2(n->actionType() != 3 && !n->isCompleted(), other);
+            QVERIFY2(!n->remind() || n->remind()->remindDelayTime().isEmpty(), other);
+        }
+    }
+
+    // The menu closes when its note leaves the list; other changes leave it open.
+    void aRowMenuClosesWhenItsNoteLeaves()
+    {
+        m_view->presenter()->showCategory({0, "k1"});
+        QPointer<QMenu> menu = m_view->buildRowMenu(1);
+        QVERIFY(menu);
+        menu->popup(m_view->mapToGlobal(QPoint(10, 10)));
+        Context *ctx = m_fx.ctx();
+        ctx->findFirstByAttribute<NoteDetail>("cId", "n2")->setContent(QStringLiteral("另一条"));
+        QVERIFY(ctx->saveAndWait());
+        QVERIFY(menu && menu->isVisible());
+        NoteDetail *n1 = ctx->findFirstByAttribute<NoteDetail>("cId", "n1");
+        n1->setClassify(ctx->findFirstByAttribute<Classify>("classId", "k2"));
+        n1->setClassId(QStringLiteral("k2"));
+        QVERIFY(ctx->saveAndWait());
+        QTRY_VERIFY(!menu || !menu->isVisible());
     }
 };
 
