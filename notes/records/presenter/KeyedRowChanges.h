@@ -9,7 +9,8 @@
 // the matching begin/end calls. Returns false, having changed nothing, when the
 // rows both keep stand in another order (the caller resets then).
 template <class Remove, class Insert>
-bool applyKeyedRowChanges(const QList<qint64> &shown, const QList<qint64> &wanted, Remove remove, Insert insert)
+bool applyKeyedRowChanges(const QList<qint64> &shown, const QList<qint64> &wanted, Remove remove,
+                          Insert insert)
 {
     const QSet<qint64> wantedSet(wanted.cbegin(), wanted.cend());
     const QSet<qint64> shownSet(shown.cbegin(), shown.cend());

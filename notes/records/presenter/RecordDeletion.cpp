@@ -5,7 +5,6 @@
 #include "platform/base/UserFeedback.h"
 #include "service/sync/RecordPager.h"
 
-
 bool RecordDeletion::run(const Services &services, RecordPager &mirror, const QString &tId, QObject *owner,
                          const QObject *anchor)
 {

@@ -55,13 +55,17 @@ Shown show(DeviceRig &rig, Place place)
 {
     NoteSyncHandlers::Data &d = rig.s.notes->data(rig.account());
     for (qint64 t = 1; t <= 5; ++t) {
-        const QJsonObject r{{"tId", QString::number(t)},   {"classId", "7"},
-                            {"content", QStringLiteral("记录 %1").arg(t)}, {"createTime", "2026/3/1 8:00:00"},
-                            {"completedTime", "2026/3/1 8:00:00"},        {"actionType", 2}};
+        const QJsonObject r{{"tId", QString::number(t)},
+                            {"classId", "7"},
+                            {"content", QStringLiteral("记录 %1").arg(t)},
+                            {"createTime", "2026/3/1 8:00:00"},
+                            {"completedTime", "2026/3/1 8:00:00"},
+                            {"actionType", 2}};
         (place == Place::Completed ? d.completions : d.history).insert(t, r);
     }
     Shown s;
-    s.pager = place == Place::Completed ? rig.services.completionPager.get() : rig.services.historyPager.get();
+    s.pager =
+        place == Place::Completed ? rig.services.completionPager.get() : rig.services.historyPager.get();
     s.entity = place == Place::Completed ? &NoteComplete::entity() : &NoteLog::entity();
     QSignalSpy filled(s.pager, &RecordPager::finished);
     switch (place) {
