@@ -60,6 +60,7 @@ void NoteCompleteListPresenter::viewWillAppear()
 void NoteCompleteListPresenter::viewDidDisappear()
 {
     m_shown = false;
+    m_wantMore = false;
     m_busy.release();
 }
 
