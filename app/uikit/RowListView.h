@@ -12,4 +12,7 @@ class RowListView
 {
 public:
     static QListView *create(const QString &objectName, QWidget *parent);
+    // Rows inserted above the first row in view (a refresh's newer records) leave
+    // that row where it stands, unless the list is at its top. Call after setModel.
+    static void keepPlaceOnInsert(QListView *list);
 };

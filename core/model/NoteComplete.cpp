@@ -18,6 +18,8 @@ EntityDescription NoteComplete::description()
     e.attributes.append({QStringLiteral("completedTime"), AttributeType::Text, false, {}});
     e.attributes.append({QStringLiteral("terminalId"), AttributeType::Int16, false, {}});
     e.attributes.append({QStringLiteral("sort"), AttributeType::Int64, true, {}});
+    // Set on the lowest record when the service had nothing older: the mirror reaches its end.
+    e.attributes.append({QStringLiteral("isOldest"), AttributeType::Bool, false, {}});
     e.factory = [] { return new NoteComplete; };
     return e;
 }

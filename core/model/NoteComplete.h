@@ -22,6 +22,7 @@ public:
         SlotCompletedTime,
         SlotTerminalId,
         SlotSort,
+        SlotIsOldest,
     };
 
     QString tId() const { return textAt(SlotTId); }
@@ -38,4 +39,6 @@ public:
     void setTerminalId(qint16 value) { setSlotValue(SlotTerminalId, value); }
     qint64 sort() const { return int64At(SlotSort); }
     void setSort(qint64 value) { setSlotValue(SlotSort, value); }
+    bool isOldest() const { return boolAt(SlotIsOldest); }
+    void setIsOldest(bool value) { setSlotValue(SlotIsOldest, value); }
 };

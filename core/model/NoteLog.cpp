@@ -24,6 +24,8 @@ EntityDescription NoteLog::description()
         {QStringLiteral("diffItems"), AttributeType::Object, false, NoteLogTransformer::valueTransformer()});
     e.attributes.append({QStringLiteral("cellHeight"), AttributeType::Float, false, {}});
     e.attributes.append({QStringLiteral("sort"), AttributeType::Int64, true, {}});
+    // Set on the lowest record when the service had nothing older: the mirror reaches its end.
+    e.attributes.append({QStringLiteral("isOldest"), AttributeType::Bool, false, {}});
     e.factory = [] { return new NoteLog; };
     return e;
 }

@@ -27,6 +27,7 @@ public:
         SlotDiffItems,
         SlotCellHeight,
         SlotSort,
+        SlotIsOldest,
     };
 
     QString tId() const { return textAt(SlotTId); }
@@ -51,4 +52,6 @@ public:
     void setCellHeight(float value) { setSlotValue(SlotCellHeight, value); }
     qint64 sort() const { return int64At(SlotSort); }
     void setSort(qint64 value) { setSlotValue(SlotSort, value); }
+    bool isOldest() const { return boolAt(SlotIsOldest); }
+    void setIsOldest(bool value) { setSlotValue(SlotIsOldest, value); }
 };

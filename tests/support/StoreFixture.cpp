@@ -33,8 +33,13 @@ bool StoreFixture::open(const QDateTime &now, const QString &file)
 
 void StoreFixture::setWritesFail(bool fail)
 {
+    setWritesFail(m_store->path(), fail);
+}
+
+void StoreFixture::setWritesFail(const QString &path, bool fail)
+{
     QString error;
-    const std::unique_ptr<SqliteConnection> db = SqliteConnection::open(m_store->path(), false, &error);
+    const std::unique_ptr<SqliteConnection> db = SqliteConnection::open(path, false, &error);
     if (!db) {
         qFatal("store fixture: %s", qPrintable(error));
         return;

@@ -36,6 +36,8 @@ public:
     // While on, every write to the store fails as on a full disk (a trigger on every
     // table refuses it); off again, writes go through as when space was freed.
     void setWritesFail(bool fail);
+    // The same for the store file at `path` (another fixture's, a device's).
+    static void setWritesFail(const QString &path, bool fail);
 
     // The one settings row, made when there is none.
     UserSet *settings();

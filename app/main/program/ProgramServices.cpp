@@ -102,8 +102,10 @@ void ProgramServices::makeBundle(const Parts &parts)
     notifications.setScheduler(&scheduler);
 
     Context &context = parts.context ? *parts.context : *m_store->mainContext();
-    m_historyPager = std::make_unique<RecordPager>(RecordPager::Kind::History, api, context, session);
-    m_completionPager = std::make_unique<RecordPager>(RecordPager::Kind::Completion, api, context, session);
+    m_historyPager =
+        std::make_unique<RecordPager>(RecordPager::Kind::History, api, context, session, scheduler);
+    m_completionPager =
+        std::make_unique<RecordPager>(RecordPager::Kind::Completion, api, context, session, scheduler);
     m_localNotifications = std::make_unique<LocalNotificationManager>(context, notifications);
     SyncEngine &sync = partOr(parts.sync, m_ownSync, [&] {
         // What a sync took back and is still due goes back into the centre.

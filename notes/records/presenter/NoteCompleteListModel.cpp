@@ -2,6 +2,7 @@
 
 #include "core/model/NoteComplete.h"
 #include "core/reminders/dates/DateTextCache.h"
+#include "notes/records/presenter/KeyedRowChanges.h"
 #include "platform/store/Context.h"
 
 NoteCompleteListModel::NoteCompleteListModel(Context *store, QObject *parent)
@@ -84,6 +85,41 @@ QList<NoteCompleteListModel::Row> NoteCompleteListModel::read(const QList<Ref> &
 void NoteCompleteListModel::setRows(const QList<Ref> &refs)
 {
     QList<Row> rows = read(refs);
+    beginResetModel();
+    m_rows = std::move(rows);
+    endResetModel();
+}
+
+void NoteCompleteListModel::mergeRows(const QList<Ref> &refs)
+{
+    // One query for every row to show; a row gone meanwhile is left out.
+    QList<Row> rows = read(refs);
+    QList<qint64> shown;
+    shown.reserve(m_rows.size());
+    for (const Row &r : m_rows)
+        shown.append(r.key);
+    QList<qint64> wanted;
+    QHash<qint64, qsizetype> at;
+    wanted.reserve(rows.size());
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        wanted.append(rows.at(i).key);
+        at.insert(rows.at(i).key, i);
+    }
+    const bool kept = applyKeyedRowChanges(
+        shown, wanted,
+        [this](int first, int count) {
+            beginRemoveRows({}, first, first + count - 1);
+            m_rows.remove(first, count);
+            endRemoveRows();
+        },
+        [this, &rows, &at](int first, const QList<qint64> &keys) {
+            beginInsertRows({}, first, first + int(keys.size()) - 1);
+            for (qsizetype i = 0; i < keys.size(); ++i)
+                m_rows.insert(first + i, rows.at(at.value(keys.at(i))));
+            endInsertRows();
+        });
+    if (kept)
+        return;
     beginResetModel();
     m_rows = std::move(rows);
     endResetModel();

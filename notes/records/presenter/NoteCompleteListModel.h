@@ -40,6 +40,9 @@ public:
     };
     // Shows these rows (in this order) instead of those shown.
     void setRows(const QList<Ref> &refs);
+    // Shows these rows (in this order) by removing and inserting rows, without a
+    // reset: the rows kept keep their place (a reset only when their order changed).
+    void mergeRows(const QList<Ref> &refs);
     // Adds these rows after those shown.
     void appendRows(const QList<Ref> &refs);
     // Takes the rows of these keys out.

@@ -1,14 +1,13 @@
 #include "notes/records/presenter/NoteCompleteListPresenter.h"
 
 #include "core/model/NoteComplete.h"
-#include "core/model/RecordDeleteType.h"
 #include "core/reminders/dates/RecordTimeRange.h"
 #include "notes/records/presenter/NoteCompleteListModel.h"
 #include "notes/records/presenter/NoteCompleteSource.h"
+#include "notes/records/presenter/RecordDeletion.h"
 #include "platform/base/Clock.h"
 #include "platform/base/Session.h"
 #include "platform/store/Context.h"
-#include "service/api/ApiNetWorking.h"
 #include "service/sync/RecordPager.h"
 
 #include <QClipboard>
@@ -22,10 +21,12 @@ NoteCompleteListPresenter::NoteCompleteListPresenter(const Services &services, Q
     RecordPager *pager = m_services.completionPager;
     connect(pager, &RecordPager::pageImported, this, &NoteCompleteListPresenter::pageImported);
     connect(pager, &RecordPager::finished, this, &NoteCompleteListPresenter::chainEnded);
+    // A deletion whose save is pending names its rows before any change set does.
+    connect(pager, &RecordPager::recordsRemoved, m_source, &NoteCompleteSource::removeKeys);
     // Nothing of an account is held across a sign-out.
     connect(m_services.session.get(), &Session::signingOut, this, [this] {
         m_busy.release();
-        m_deleting.clear();
+        m_wantMore = false;
         m_matches.clear();
         m_model->clear();
         m_source->reset();
@@ -59,6 +60,7 @@ void NoteCompleteListPresenter::viewWillAppear()
 void NoteCompleteListPresenter::viewDidDisappear()
 {
     m_shown = false;
+    m_wantMore = false;
     m_busy.release();
 }
 
@@ -78,11 +80,58 @@ void NoteCompleteListPresenter::pageImported()
         loadLocalCompleteDatasWithClassId(m_classId, true);
 }
 
-void NoteCompleteListPresenter::chainEnded()
+void NoteCompleteListPresenter::chainEnded(RecordPager::Result result)
 {
     m_busy.release();
+    if (result == RecordPager::Result::Dropped)
+        return;
+    // What the chain brought comes in around the rows shown: the pages loaded and the place stay.
     if (m_shown)
-        loadLocalCompleteDatasWithClassId(m_classId, true);
+        refreshKeepingPages();
+    if (!m_wantMore)
+        return;
+    m_wantMore = false;
+    if (showNextPage())
+        return;
+    if (result == RecordPager::Result::Done && m_services.completionPager->reachesOldest())
+        noMoreData();
+    // A refused or failed page: the client told why, and "more" stays to try again.
+}
+
+void NoteCompleteListPresenter::refreshKeepingPages()
+{
+    const qint64 now = nowMSecs();
+    m_model->setNow(now);
+    const RecordTimeRange range = RecordTimeRange::forType(m_dateType, m_services.clock->now());
+    QList<NoteCompleteListModel::Ref> refs;
+    if (range.isAll()) {
+        // Everything down to the last row shown, and at least a page.
+        QList<NoteCompleteSource::Entry> entries;
+        if (m_model->rowCount() > 0 && m_lastSort)
+            entries = m_source->downTo(m_classId, *m_lastSort);
+        if (entries.size() < PageSize)
+            entries = m_source->newest(m_classId, std::nullopt, PageSize);
+        for (const NoteCompleteSource::Entry &e : entries)
+            refs.append({e.pk, e.tId});
+        if (!entries.isEmpty())
+            m_lastSort = entries.last().sort;
+        else
+            m_lastSort.reset();
+    } else {
+        QSet<qint64> shown;
+        for (int row = 0; row < m_model->rowCount(); ++row)
+            shown.insert(m_model->keyAt(row));
+        m_matches = m_source->query(m_classId, range);
+        qsizetype count = std::min<qsizetype>(PageSize, m_matches.size());
+        for (qsizetype i = 0; i < m_matches.size(); ++i)
+            if (shown.contains(m_matches.at(i)))
+                count = std::max(count, i + 1);
+        for (qsizetype i = 0; i < count; ++i)
+            if (const auto e = m_source->entry(m_matches.at(i)))
+                refs.append({e->pk, e->tId});
+    }
+    m_model->mergeRows(refs);
+    updateState();
 }
 
 void NoteCompleteListPresenter::didSelectItemWithPopUps(const NoteRecordPopUps &popUps)
@@ -94,8 +143,30 @@ void NoteCompleteListPresenter::didSelectItemWithPopUps(const NoteRecordPopUps &
 
 void NoteCompleteListPresenter::loadNextDatasAction()
 {
+    // A press while the service is asked waits for the same answer.
+    if (m_wantMore || showNextPage())
+        return;
+    RecordPager *pager = m_services.completionPager;
+    if (pager->reachesOldest())
+        return noMoreData();
+    // The mirror ends before the service does: the next records come from there.
+    m_wantMore = true;
+    pager->refresh();
+    updateState();
+}
+
+bool NoteCompleteListPresenter::showNextPage()
+{
     m_page += 1;
     loadLocalCompleteDatasWithClassId(m_classId, false);
+    return !m_lastPageEmpty;
+}
+
+void NoteCompleteListPresenter::noMoreData()
+{
+    m_noMore = true;
+    m_services.feedback->showToast(QStringLiteral("没有更多数据"), m_anchor);
+    updateState();
 }
 
 void NoteCompleteListPresenter::loadLocalCompleteDatasWithClassId(const QString &classId, bool reset)
@@ -118,13 +189,15 @@ void NoteCompleteListPresenter::loadLocalCompleteDatasWithClassId(const QString 
             m_pageEnd = e.sort;
         }
     } else {
-        const qsizetype from = qsizetype(m_page) * PageSize;
+        // After the rows shown, which a refresh may have made more than whole pages.
+        const qsizetype from = reset ? 0 : m_model->rowCount();
         for (qsizetype i = from; i < m_matches.size() && i < from + PageSize; ++i) {
             const auto e = m_source->entry(m_matches.at(i));
             if (e)
                 refs.append({e->pk, e->tId});
         }
     }
+    m_lastPageEmpty = refs.isEmpty();
     if (!refs.isEmpty()) {
         m_lastSort = m_pageEnd;
         if (m_page == 0)
@@ -134,15 +207,20 @@ void NoteCompleteListPresenter::loadLocalCompleteDatasWithClassId(const QString 
     } else {
         if (m_page > 0)
             m_page -= 1;
-        if (!reset) {
-            m_noMore = true;
-            m_services.feedback->showToast(QStringLiteral("没有更多数据"), m_anchor);
-        } else {
+        if (reset)
             m_model->clear();
-        }
     }
+    updateState();
+}
+
+void NoteCompleteListPresenter::updateState()
+{
     const bool rows = m_model->rowCount() > 0;
-    setState(rows && !m_noMore && m_model->rowCount() >= PageSize, !rows);
+    // After a full page the button stays until a press finds nothing; with fewer rows, while the
+    // service may hold older records than the mirror.
+    const bool more = rows && !m_noMore &&
+                      (m_model->rowCount() >= PageSize || !m_services.completionPager->reachesOldest());
+    setState(more, !rows);
 }
 
 void NoteCompleteListPresenter::recordsRemoved(const QSet<qint64> &keys)
@@ -178,39 +256,20 @@ void NoteCompleteListPresenter::noteAction(int row, int tag)
         m_services.feedback->showToast(QStringLiteral("复制成功"), m_anchor);
         break;
     case Delete:
-        deleteNoteLogWithNote(m_model->keyAt(row), m_model->tIdAt(row));
+        deleteNoteLogWithNote(m_model->tIdAt(row));
         break;
     default:
         break;
     }
 }
 
-void NoteCompleteListPresenter::deleteNoteLogWithNote(qint64 key, const QString &tId)
+bool NoteCompleteListPresenter::isDeleting(qint64 key) const
 {
-    // One request per record: a second press while it is out does nothing.
-    if (tId.isEmpty() || m_deleting.contains(key))
-        return;
-    m_deleting.insert(key);
-    const quint64 generation = m_services.session->generation();
-    const QJsonObject params{{"delType", RecordDeleteType::Completion}, {"indexId", tId}};
-    m_services.api->deleteNoteLogWithParams(
-        params, this,
-        [this, key, tId, generation](const BaseSuccessModel &reply) {
-            m_deleting.remove(key);
-            if (!reply.isSuccess() || m_services.session->generation() != generation)
-                return;
-            Context *store = m_services.store;
-            // By its id: the row may have gone or been read again meanwhile.
-            const QList<NoteComplete *> rows =
-                store->fetch<NoteComplete>(Predicate::equals(QStringLiteral("tId"), tId));
-            if (rows.isEmpty())
-                return;
-            for (NoteComplete *row : rows)
-                store->deleteObject(row);
-            // The change set takes the row out of the list. A save that fails keeps the deletion pending
-            // (every query already leaves the row out, and the next save writes it): the row goes now.
-            if (!store->saveAndWait())
-                recordsRemoved({key});
-        },
-        [this, key](const BaseErrorModel &) { m_deleting.remove(key); });
+    return m_services.completionPager->isDeleting(m_model->tIdAt(m_model->rowOfKey(key)));
+}
+
+void NoteCompleteListPresenter::deleteNoteLogWithNote(const QString &tId)
+{
+    // The row goes once the service agreed; a second press while the first is out sends nothing.
+    RecordDeletion::run(m_services, *m_services.completionPager, tId, this, m_anchor);
 }

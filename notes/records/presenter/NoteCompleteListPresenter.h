@@ -3,6 +3,7 @@
 #include "app/services/Services.h"
 #include "notes/records/presenter/NoteRecordPopUpDelegate.h"
 #include "platform/base/UserFeedback.h"
+#include "service/sync/RecordPager.h"
 
 #include <QList>
 #include <QObject>
@@ -20,8 +21,9 @@ class NoteCompleteSource;
 // to date through the shared pager (the busy overlay stands while an empty
 // mirror fills, and goes at every end of the chain or when the list is left);
 // the category and time filters choose among the whole mirror, and the result
-// is paged. The row menu copies a record's text or deletes the record on the
-// service ("note/logDel", delType 1), and then here.
+// is paged; when a refresh ends its records come in around the rows shown (the
+// pages loaded and the place stay). The row menu copies a record's text or
+// deletes the record through the mirror's data source.
 class NoteCompleteListPresenter : public QObject, public NoteRecordPopUpDelegate
 {
     Q_OBJECT
@@ -55,8 +57,11 @@ public:
     // The pane's filters: the first pop-up's index is the time range, the
     // second's category; the first page of what passes them is shown.
     void didSelectItemWithPopUps(const NoteRecordPopUps &popUps) override;
-    // The "more" button: the next 200 rows, or the toast "没有更多数据".
+    // The "more" button: the next 200 rows; when the mirror has none left but the
+    // service may, the mirror's fill goes on first; the toast "没有更多数据" only
+    // when the service has nothing more either.
     void loadNextDatasAction();
+    bool isLoadingMore() const { return m_wantMore; }
     // Shows the rows that pass the filters: from the first page when `reset`,
     // else the next page after those shown.
     void loadLocalCompleteDatasWithClassId(const QString &classId, bool reset);
@@ -65,7 +70,8 @@ public:
     static QList<QPair<int, QString>> menuItems();
     // A menu item chosen on a row (-1: no row was clicked, nothing happens).
     void noteAction(int row, int tag);
-    bool isDeleting(qint64 key) const { return m_deleting.contains(key); }
+    // The deletion of the record shown with this key is out.
+    bool isDeleting(qint64 key) const;
 
     // Where toasts and the overlay show (the list's view); may be null.
     void setFeedbackAnchor(QObject *anchor) { m_anchor = anchor; }
@@ -77,9 +83,15 @@ signals:
 private:
     void loadCompleteNoteList();
     void pageImported();
-    void chainEnded();
+    void chainEnded(RecordPager::Result result);
+    // The rows shown read again after a refresh: new records come in, none shown goes.
+    void refreshKeepingPages();
+    // The next local page; false when the mirror had none.
+    bool showNextPage();
+    void noMoreData();
     void recordsRemoved(const QSet<qint64> &keys);
-    void deleteNoteLogWithNote(qint64 key, const QString &tId);
+    void deleteNoteLogWithNote(const QString &tId);
+    void updateState();
     void setState(bool more, bool empty);
     qint64 nowMSecs() const;
 
@@ -95,8 +107,9 @@ private:
     bool m_moreVisible = false;
     bool m_emptyVisible = true;
     bool m_noMore = false;
+    bool m_wantMore = false; // "more" waits for the mirror's next records from the service
+    bool m_lastPageEmpty = false;
     QList<qint64> m_matches;          // with a time range: every key that passes the filters, newest first
     std::optional<qint64> m_lastSort; // without one: the `sort` of the last row shown
     qint64 m_pageEnd = 0;
-    QSet<qint64> m_deleting;
 };

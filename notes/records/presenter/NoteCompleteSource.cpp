@@ -85,9 +85,6 @@ QList<qint64> NoteCompleteSource::query(const QString &classId, const RecordTime
 QList<NoteCompleteSource::Entry> NoteCompleteSource::newest(const QString &classId,
                                                             std::optional<qint64> belowSort, int limit)
 {
-    QList<Entry> out;
-    if (!m_store)
-        return out;
     Predicate where;
     if (!classId.isEmpty())
         where = Predicate::equals(QStringLiteral("classId"), classId);
@@ -95,6 +92,22 @@ QList<NoteCompleteSource::Entry> NoteCompleteSource::newest(const QString &class
         const Predicate below = Predicate::less(QStringLiteral("sort"), *belowSort);
         where = classId.isEmpty() ? below : (where && below);
     }
+    return read(where, limit);
+}
+
+QList<NoteCompleteSource::Entry> NoteCompleteSource::downTo(const QString &classId, qint64 lowestSort)
+{
+    Predicate where = Predicate::greaterOrEqual(QStringLiteral("sort"), lowestSort);
+    if (!classId.isEmpty())
+        where = Predicate::equals(QStringLiteral("classId"), classId) && where;
+    return read(where, -1);
+}
+
+QList<NoteCompleteSource::Entry> NoteCompleteSource::read(const Predicate &where, int limit)
+{
+    QList<Entry> out;
+    if (!m_store)
+        return out;
     const QList<NoteComplete *> rows =
         m_store->fetch<NoteComplete>(FetchRequest{where, {{QStringLiteral("sort"), false}}, limit});
     out.reserve(rows.size());
@@ -174,17 +187,24 @@ void NoteCompleteSource::storeChanged(const StoreChanges &changes)
         readRow(pk);
     for (const StoreChanges::Updated &u : mirror.updated)
         readRow(u.pk);
-    if (mirror.deleted.isEmpty())
+    if (!mirror.deleted.isEmpty())
+        removeKeys(QSet<qint64>(mirror.deleted.cbegin(), mirror.deleted.cend()));
+}
+
+void NoteCompleteSource::removeKeys(const QSet<qint64> &gone)
+{
+    if (gone.isEmpty())
         return;
-    const QSet<qint64> gone(mirror.deleted.cbegin(), mirror.deleted.cend());
-    std::erase_if(m_entries, [&](const Entry &e) {
-        if (!gone.contains(e.pk))
-            return false;
-        m_times.remove(e.tId);
-        return true;
-    });
-    // Positions moved: the next read finds its rows again.
-    m_sorted = false;
-    sortIfNeeded();
+    if (m_loaded) {
+        std::erase_if(m_entries, [&](const Entry &e) {
+            if (!gone.contains(e.pk))
+                return false;
+            m_times.remove(e.tId);
+            return true;
+        });
+        // Positions moved: the next read finds its rows again.
+        m_sorted = false;
+        sortIfNeeded();
+    }
     emit itemsRemoved(gone);
 }

@@ -13,6 +13,7 @@
 #include <vector>
 
 class Context;
+class Predicate;
 struct StoreChanges;
 
 // The completed list's view of the `NoteComplete` mirror: for every row its key,
@@ -45,6 +46,9 @@ public:
     // store by its indexes without the whole index: the list's pages while no
     // time range is chosen.
     QList<Entry> newest(const QString &classId, std::optional<qint64> belowSort, int limit);
+    // Every row of the category (every one for an empty id) whose `sort` is at
+    // least `lowestSort`, newest first, from the store by its indexes.
+    QList<Entry> downTo(const QString &classId, qint64 lowestSort);
     // The row with this key as the index holds it.
     std::optional<Entry> entry(qint64 pk);
     // Rows in the index (reads it when it was not read yet).
@@ -53,6 +57,8 @@ public:
     bool isEmpty() const;
     // Reads the mirror again at the next query (after a sign-out, say).
     void reset();
+    // Rows that left the mirror before a change set names them (a deletion whose save is pending).
+    void removeKeys(const QSet<qint64> &keys);
 
 signals:
     // Rows left the mirror (a deletion here, or one a pull brought).
@@ -62,6 +68,7 @@ private:
     void ensureLoaded();
     void storeChanged(const StoreChanges &changes);
     void readRow(qint64 pk);
+    QList<Entry> read(const Predicate &where, int limit);
     void sortIfNeeded();
 
     Context *m_store;

@@ -2,6 +2,7 @@
 
 #include "core/model/NoteLog.h"
 #include "core/reminders/dates/RecordTimeRange.h"
+#include "notes/records/presenter/KeyedRowChanges.h"
 #include "platform/store/Context.h"
 
 #include <algorithm>
@@ -17,47 +18,96 @@ void NoteLogListModel::reload(const Filter &filter, const QDateTime &now)
 {
     beginResetModel();
     m_filter = filter;
-    m_matches.clear();
     m_cells.clear();
-    m_shown = 0;
-    if (m_store) {
-        Predicate where;
-        if (!filter.classId.isEmpty())
-            where = Predicate::equals(QStringLiteral("classId"), filter.classId);
-        if (filter.actionType != 0) {
-            const Predicate kind = Predicate::equals(QStringLiteral("actionType"), filter.actionType);
-            where = filter.classId.isEmpty() ? kind : where && kind;
-        }
-        const RecordTimeRange range = RecordTimeRange::forType(filter.dateRange, now);
-        const FetchedValues rows = m_store->fetchValues(
-            NoteLog::entity(), where, {QStringLiteral("sort"), QStringLiteral("createTime")});
-        struct Match
-        {
-            qint64 sort;
-            qint64 key;
-        };
-        std::vector<Match> found;
-        found.reserve(size_t(rows.size()));
-        for (qsizetype i = 0; i < rows.size(); ++i) {
-            const qint64 key = rows.keys.at(i);
-            if (!range.isAll()) {
-                // A time that does not read passes no time filter.
-                const std::optional<qint64> at =
-                    m_times.value(QString::number(key), rows.at(i, 1).toString());
-                if (!at || !range.contains(*at))
-                    continue;
-            }
-            found.push_back({rows.at(i, 0).toLongLong(), key});
-        }
-        std::sort(found.begin(), found.end(), [](const Match &a, const Match &b) {
-            return a.sort != b.sort ? a.sort > b.sort : a.key > b.key;
-        });
-        m_matches.reserve(qsizetype(found.size()));
-        for (const Match &m : found)
-            m_matches.append(m.key);
-        m_shown = int(std::min<qsizetype>(PageSize, m_matches.size()));
-    }
+    m_matches = matching(filter, now);
+    m_shown = int(std::min<qsizetype>(PageSize, m_matches.size()));
     endResetModel();
+}
+
+void NoteLogListModel::refresh(const QDateTime &now)
+{
+    const QList<qint64> fresh = matching(m_filter, now);
+    QHash<qint64, qsizetype> at;
+    at.reserve(fresh.size());
+    for (qsizetype i = 0; i < fresh.size(); ++i)
+        at.insert(fresh.at(i), i);
+    // Every row shown stays shown, with the new ones above and between them.
+    qsizetype shown = std::min<qsizetype>(PageSize, fresh.size());
+    for (qsizetype i = 0; i < m_shown; ++i)
+        shown = std::max(shown, at.value(m_matches.at(i), -1) + 1);
+    const QList<qint64> before = m_matches.mid(0, m_shown);
+    const bool kept = applyKeyedRowChanges(
+        before, fresh.mid(0, shown),
+        [this](int first, int count) {
+            beginRemoveRows(QModelIndex(), first, first + count - 1);
+            m_matches.remove(first, count);
+            m_shown -= count;
+            endRemoveRows();
+        },
+        [this](int first, const QList<qint64> &keys) {
+            beginInsertRows(QModelIndex(), first, first + int(keys.size()) - 1);
+            for (qsizetype i = 0; i < keys.size(); ++i)
+                m_matches.insert(first + i, keys.at(i));
+            m_shown += int(keys.size());
+            endInsertRows();
+        });
+    if (!kept) {
+        beginResetModel();
+        m_cells.clear();
+        m_matches = fresh;
+        m_shown = int(shown);
+        endResetModel();
+        return;
+    }
+    // The rows shown are the first of the fresh matches now; the rest wait for "more".
+    m_matches = fresh;
+    m_shown = int(shown);
+}
+
+bool NoteLogListModel::hasMore() const
+{
+    return m_shown < m_matches.size();
+}
+
+QList<qint64> NoteLogListModel::matching(const Filter &filter, const QDateTime &now)
+{
+    QList<qint64> out;
+    if (!m_store)
+        return out;
+    Predicate where;
+    if (!filter.classId.isEmpty())
+        where = Predicate::equals(QStringLiteral("classId"), filter.classId);
+    if (filter.actionType != 0) {
+        const Predicate kind = Predicate::equals(QStringLiteral("actionType"), filter.actionType);
+        where = filter.classId.isEmpty() ? kind : where && kind;
+    }
+    const RecordTimeRange range = RecordTimeRange::forType(filter.dateRange, now);
+    const FetchedValues rows = m_store->fetchValues(NoteLog::entity(), where,
+                                                    {QStringLiteral("sort"), QStringLiteral("createTime")});
+    struct Match
+    {
+        qint64 sort;
+        qint64 key;
+    };
+    std::vector<Match> found;
+    found.reserve(size_t(rows.size()));
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        const qint64 key = rows.keys.at(i);
+        if (!range.isAll()) {
+            // A time that does not read passes no time filter.
+            const std::optional<qint64> at = m_times.value(QString::number(key), rows.at(i, 1).toString());
+            if (!at || !range.contains(*at))
+                continue;
+        }
+        found.push_back({rows.at(i, 0).toLongLong(), key});
+    }
+    std::sort(found.begin(), found.end(), [](const Match &a, const Match &b) {
+        return a.sort != b.sort ? a.sort > b.sort : a.key > b.key;
+    });
+    out.reserve(qsizetype(found.size()));
+    for (const Match &m : found)
+        out.append(m.key);
+    return out;
 }
 
 bool NoteLogListModel::showNextPage()
@@ -137,11 +187,10 @@ QVariant NoteLogListModel::data(const QModelIndex &index, int role) const
     }
 }
 
-void NoteLogListModel::storeChanged(const StoreChanges &changes)
+void NoteLogListModel::removeKeys(const QSet<qint64> &keys)
 {
-    const StoreChanges::Entity logs = changes.entity(NoteLog::entity().name);
     bool dropped = false;
-    for (qint64 key : logs.deleted) {
+    for (qint64 key : keys) {
         m_times.remove(QString::number(key));
         m_cells.remove(key);
         const qsizetype at = m_matches.indexOf(key);
@@ -157,12 +206,19 @@ void NoteLogListModel::storeChanged(const StoreChanges &changes)
             m_matches.removeAt(at);
         }
     }
+    if (dropped)
+        emit rowsDropped();
+}
+
+void NoteLogListModel::storeChanged(const StoreChanges &changes)
+{
+    const StoreChanges::Entity logs = changes.entity(NoteLog::entity().name);
     for (const StoreChanges::Updated &u : logs.updated) {
         m_cells.remove(u.pk);
         const int row = rowOfKey(u.pk);
         if (row >= 0)
             emit dataChanged(index(row), index(row));
     }
-    if (dropped)
-        emit rowsDropped();
+    if (!logs.deleted.isEmpty())
+        removeKeys(QSet<qint64>(logs.deleted.cbegin(), logs.deleted.cend()));
 }

@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QHash>
 #include <QList>
+#include <QSet>
 
 class Context;
 struct StoreChanges;
@@ -16,7 +17,7 @@ struct StoreChanges;
 // parsed time, over the whole mirror), newest first by `sort`, of which the
 // first pages are shown. A row's cell is read from the store once, when it is
 // first asked for. Records deleted from the mirror leave the list at once;
-// new ones come in with the next reload.
+// new ones come in with the next reload or refresh.
 class NoteLogListModel : public QAbstractListModel
 {
     Q_OBJECT
@@ -41,8 +42,14 @@ public:
 
     // Reads the matching records again (a reset) and shows the first page of them.
     void reload(const Filter &filter, const QDateTime &now);
+    // Reads the matching records of the same filter again without a reset: every
+    // row shown stays, records new to the mirror come in as inserted rows where
+    // they belong (above the rows shown, or between them), gone ones leave.
+    void refresh(const QDateTime &now);
     // Shows one more page; false (and nothing changes) when every match is shown.
     bool showNextPage();
+    // Matches are left below the rows shown.
+    bool hasMore() const;
     // Drops every row (sign-out).
     void clear();
 
@@ -58,12 +65,15 @@ public:
     int rowOfKey(qint64 key) const;
     // The cell of a shown row (read from the store when first asked).
     NoteLogCell cellAt(int row) const;
+    // Takes the rows of these keys out (records gone from the mirror before a change set names them).
+    void removeKeys(const QSet<qint64> &keys);
 
 signals:
     // Rows left the list because their records were deleted.
     void rowsDropped();
 
 private:
+    QList<qint64> matching(const Filter &filter, const QDateTime &now);
     void storeChanged(const StoreChanges &changes);
     Context *m_store;
     Filter m_filter;

@@ -1,16 +1,14 @@
 #include "notes/records/presenter/NoteLogListPresenter.h"
 
 #include "core/model/NoteLog.h"
-#include "core/model/RecordDeleteType.h"
 #include "notes/records/presenter/NoteLogListModel.h"
+#include "notes/records/presenter/RecordDeletion.h"
 #include "platform/base/Clock.h"
 #include "platform/base/Session.h"
 #include "platform/store/Context.h"
-#include "service/api/ApiNetWorking.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
-#include <QPointer>
 
 NoteLogListPresenter::NoteLogListPresenter(const Services &services, QObject *parent)
     : QObject(parent), m_services(services), m_model(new NoteLogListModel(services.store, this))
@@ -19,13 +17,15 @@ NoteLogListPresenter::NoteLogListPresenter(const Services &services, QObject *pa
     connect(pager, &RecordPager::pageImported, this, [this](int) {
         // The first page into an empty list shows at once; later ones wait for the chain's end.
         if (m_model->rowCount() == 0)
-            loadLocalLogDatas(true);
+            loadLocalLogDatas();
     });
     connect(pager, &RecordPager::finished, this, &NoteLogListPresenter::pagerFinished);
+    // A deletion whose save is pending names its rows before any change set does.
+    connect(pager, &RecordPager::recordsRemoved, m_model, &NoteLogListModel::removeKeys);
     connect(m_model, &NoteLogListModel::rowsDropped, this, &NoteLogListPresenter::updateState);
     connect(m_services.session, &Session::signedOut, this, [this] {
         m_busy.release();
-        m_deleting.clear();
+        m_wantMore = false;
         m_page = 0;
         m_model->clear();
         updateState();
@@ -33,6 +33,11 @@ NoteLogListPresenter::NoteLogListPresenter(const Services &services, QObject *pa
 }
 
 NoteLogListPresenter::~NoteLogListPresenter() = default;
+
+NoteLogListModel::Filter NoteLogListPresenter::filter() const
+{
+    return {m_classId, m_actionType, m_dateRange};
+}
 
 void NoteLogListPresenter::viewWillAppear()
 {
@@ -51,8 +56,21 @@ void NoteLogListPresenter::pagerFinished(RecordPager::Result result)
 {
     // Every end of the chain takes the overlay away, a refused or failed page too.
     m_busy.release();
-    if (result == RecordPager::Result::Done)
-        loadLocalLogDatas(true);
+    if (result == RecordPager::Result::Dropped)
+        return updateState();
+    // What the chain brought comes in around the rows shown: the pages loaded and the place stay.
+    if (m_model->filter() == filter())
+        m_model->refresh(m_services.clock->now());
+    else
+        loadLocalLogDatas();
+    if (m_wantMore) {
+        m_wantMore = false;
+        if (m_model->showNextPage())
+            ++m_page;
+        else if (result == RecordPager::Result::Done && m_services.historyPager->reachesOldest())
+            noMoreData();
+        // A refused or failed page: the client told why, and "more" stays to try again.
+    }
     updateState();
 }
 
@@ -61,35 +79,50 @@ void NoteLogListPresenter::didSelectItemWithPopUps(const NoteRecordPopUps &popUp
     m_actionType = popUps.first;
     m_classId = popUps.category.classId;
     m_dateRange = popUps.third;
-    loadLocalLogDatas(true);
+    loadLocalLogDatas();
 }
 
 void NoteLogListPresenter::loadNextDatasAction()
 {
-    ++m_page;
-    loadLocalLogDatas(false);
+    // A press while the service is asked waits for the same answer.
+    if (m_wantMore)
+        return;
+    if (m_model->showNextPage()) {
+        ++m_page;
+        return updateState();
+    }
+    RecordPager *pager = m_services.historyPager;
+    if (pager->reachesOldest())
+        return noMoreData();
+    // The mirror ends before the service does: the next records come from there.
+    m_wantMore = true;
+    pager->refresh();
+    updateState();
 }
 
-void NoteLogListPresenter::loadLocalLogDatas(bool reset)
+void NoteLogListPresenter::noMoreData()
 {
-    const NoteLogListModel::Filter filter{m_classId, m_actionType, m_dateRange};
-    if (reset) {
-        m_page = 0;
-        m_noMore = false;
-        m_model->reload(filter, m_services.clock->now());
-    } else if (!m_model->showNextPage()) {
-        if (m_page > 0)
-            --m_page;
-        m_noMore = true;
-        m_services.feedback->showToast(QStringLiteral("没有更多数据"), m_anchor);
-    }
+    m_noMore = true;
+    m_services.feedback->showToast(QStringLiteral("没有更多数据"), m_anchor);
+    updateState();
+}
+
+void NoteLogListPresenter::loadLocalLogDatas()
+{
+    m_page = 0;
+    m_noMore = false;
+    m_model->reload(filter(), m_services.clock->now());
     updateState();
 }
 
 void NoteLogListPresenter::updateState()
 {
     const int rows = m_model->rowCount();
-    const bool more = rows >= NoteLogListModel::PageSize && !m_noMore;
+    // After a full page the button stays until a press finds nothing; with fewer rows, while the
+    // service may hold older records than the mirror.
+    const bool more = rows > 0 && !m_noMore &&
+                      (rows >= NoteLogListModel::PageSize || m_model->hasMore() ||
+                       !m_services.historyPager->reachesOldest());
     // While an empty mirror fills, the overlay speaks for the list: no "empty" under it.
     const bool empty = rows == 0 && !m_busy.isActive();
     m_moreVisible = more;
@@ -123,29 +156,6 @@ void NoteLogListPresenter::triggerMenuItem(int row, int tag)
 void NoteLogListPresenter::deleteNoteLogWithKey(qint64 key)
 {
     const QString tId = m_model->cellAt(m_model->rowOfKey(key)).tId;
-    // A second press while the first is out sends nothing.
-    if (tId.isEmpty() || m_deleting.contains(tId))
-        return;
-    m_deleting.insert(tId);
-    const quint64 generation = m_services.session->generation();
-    const QJsonObject params{{"delType", RecordDeleteType::History}, {"indexId", tId}};
-    m_services.api->deleteNoteLogWithParams(
-        params, this,
-        [this, tId, generation](const BaseSuccessModel &reply) {
-            m_deleting.remove(tId);
-            if (!reply.isSuccess() || m_services.session->generation() != generation)
-                return;
-            Context *store = m_services.store;
-            // The change set takes the row out of the list.
-            const QList<NoteLog *> rows =
-                store->fetch<NoteLog>(Predicate::equals(QStringLiteral("tId"), tId));
-            if (rows.isEmpty())
-                return;
-            for (NoteLog *row : rows)
-                store->deleteObject(row);
-            // A save that fails keeps the row as it was (the service may list it again).
-            if (!store->saveAndWait())
-                store->rollback();
-        },
-        [this, tId](const BaseErrorModel &) { m_deleting.remove(tId); });
+    // The row goes once the service agreed; a second press while the first is out sends nothing.
+    RecordDeletion::run(m_services, *m_services.historyPager, tId, this, m_anchor);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/services/Services.h"
+#include "notes/records/presenter/NoteLogListModel.h"
 #include "notes/records/presenter/NoteRecordPopUpDelegate.h"
 #include "platform/base/UserFeedback.h"
 #include "service/sync/RecordPager.h"
@@ -10,15 +11,14 @@
 #include <QSet>
 #include <QString>
 
-class NoteLogListModel;
-
 // The edit-history list of the records pane. Each showing brings the mirror
 // up to date through the shared history pager (a busy overlay while an empty
 // mirror fills, hidden at every end of the chain) and shows the mirror 200
 // records at a time, newest first, filtered by the pane's kind, category and
-// time pop-ups over the whole mirror. The row menu copies a record's text or
-// deletes the record on the service ("note/logDel"); the row goes only once
-// the service agreed.
+// time pop-ups over the whole mirror. When the refresh ends, its records come
+// in around the rows shown (the pages loaded and the place stay). The row menu
+// copies a record's text or deletes the record through the mirror's data
+// source; the row goes only once the service agreed.
 class NoteLogListPresenter : public QObject, public NoteRecordPopUpDelegate
 {
     Q_OBJECT
@@ -51,8 +51,11 @@ public:
     void viewWillAppear();
     // The pane's filters: kind (first pop-up), category (second), time (third); shows the first page.
     void didSelectItemWithPopUps(const NoteRecordPopUps &popUps) override;
-    // "more": the next 200 of the matches, or "没有更多数据".
+    // "more": the next 200 of the matches; when the mirror has none left but the
+    // service may, the mirror's fill goes on first; "没有更多数据" only when the
+    // service has nothing more either.
     void loadNextDatasAction();
+    bool isLoadingMore() const { return m_wantMore; }
 
     // The row menu on `row`; empty below the rows.
     QList<MenuItem> menuItems(int row) const;
@@ -66,7 +69,10 @@ signals:
     void stateChanged();
 
 private:
-    void loadLocalLogDatas(bool reset);
+    NoteLogListModel::Filter filter() const;
+    // The first page of the matches of the filters chosen.
+    void loadLocalLogDatas();
+    void noMoreData();
     void deleteNoteLogWithKey(qint64 key);
     void pagerFinished(RecordPager::Result result);
     void updateState();
@@ -80,7 +86,7 @@ private:
     int m_page = 0;
     bool m_moreVisible = false;
     bool m_emptyVisible = true;
-    bool m_noMore = false; // the last "more" found nothing
+    bool m_noMore = false;   // the last "more" found nothing
+    bool m_wantMore = false; // "more" waits for the mirror's next records from the service
     BusyGuard m_busy;
-    QSet<QString> m_deleting; // tIds whose deletion is out
 };

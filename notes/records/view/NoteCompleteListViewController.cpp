@@ -37,6 +37,8 @@ NoteCompleteListViewController::NoteCompleteListViewController(NoteCompleteListP
     m_list->setResizeMode(QListView::Adjust);
     m_list->setItemDelegate(new NoteCompleteRowDelegate(m_list));
     m_list->setModel(presenter->model());
+    // A refresh brings newer records in above: what the user reads stays in view.
+    RowListView::keepPlaceOnInsert(m_list);
 
     m_more = new QPushButton(moreTitle, this);
     m_more->setObjectName(QStringLiteral("moreDatasBtn"));

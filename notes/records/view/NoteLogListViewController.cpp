@@ -38,6 +38,8 @@ NoteLogListViewController::NoteLogListViewController(NoteLogListPresenter *prese
     m_delegate = new NoteLogCellDelegate(m_list);
     m_list->setItemDelegate(m_delegate);
     m_list->setModel(presenter->model());
+    // A refresh brings newer records in above: what the user reads stays in view.
+    RowListView::keepPlaceOnInsert(m_list);
     m_list->viewport()->installEventFilter(this);
 
     m_more = new QPushButton(MoreTitle, this);

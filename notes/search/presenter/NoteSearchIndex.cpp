@@ -35,6 +35,15 @@ void NoteSearchIndex::reset()
     m_index.clear();
 }
 
+void NoteSearchIndex::removeKeys(const QSet<qint64> &keys)
+{
+    if (!m_built || keys.isEmpty())
+        return;
+    for (qint64 key : keys)
+        m_index.remove(key);
+    emit rowsChanged(keys);
+}
+
 void NoteSearchIndex::build()
 {
     m_index.clear();

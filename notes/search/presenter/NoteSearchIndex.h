@@ -33,6 +33,8 @@ public:
     QList<qint64> match(const QString &query);
     // Forgets every text (a sign-out); the next search reads the store again.
     void reset();
+    // Rows that left the store before a change set names them (a deletion whose save is pending).
+    void removeKeys(const QSet<qint64> &keys);
 
 signals:
     // Rows of this scope that were added, changed (a value a row shows

@@ -1,15 +1,13 @@
 #include "notes/search/presenter/NoteSearchPresenter.h"
 
-#include "app/services/StoreSaver.h"
 #include "core/model/NoteLog.h"
-#include "core/model/RecordDeleteType.h"
 #include "notes/records/presenter/NoteLogText.h"
+#include "notes/records/presenter/RecordDeletion.h"
 #include "notes/search/presenter/NoteSearchModel.h"
 #include "platform/base/AppEvents.h"
 #include "platform/base/Session.h"
 #include "platform/store/Context.h"
 #include "platform/store/StoreChanges.h"
-#include "service/api/ApiNetWorking.h"
 #include "service/sync/RecordPager.h"
 
 #include <QClipboard>
@@ -32,6 +30,9 @@ NoteSearchPresenter::NoteSearchPresenter(const Services &services, QObject *pare
             m_model->refreshLooks();
     });
     connect(m_services.historyPager.get(), &RecordPager::finished, this, [this] { m_windowBusy.release(); });
+    // A deletion whose save is pending names its rows before any change set does.
+    connect(m_services.historyPager.get(), &RecordPager::recordsRemoved, m_history,
+            &NoteSearchIndex::removeKeys);
     connect(m_services.session.get(), &Session::signedOut, this, &NoteSearchPresenter::signedOut);
 }
 
@@ -137,32 +138,15 @@ void NoteSearchPresenter::copy(const QString &text)
 void NoteSearchPresenter::deleteNoteLog(qint64 key)
 {
     auto *log = m_services.store->existing<NoteLog>(ObjectId{NoteLog::entity().index, key});
-    if (!log || log->isDeleted() || log->tId().isEmpty() || m_deleting.contains(key))
+    if (!log || log->isDeleted())
         return;
-    m_deleting.insert(key);
-    const quint64 generation = m_services.session->generation();
-    const QJsonObject params{{"delType", RecordDeleteType::History}, {"indexId", log->tId()}};
-    m_services.api->deleteNoteLogWithParams(
-        params, this,
-        [this, key, generation](const BaseSuccessModel &reply) {
-            m_deleting.remove(key);
-            // A refusal leaves the row; a reply of an ended sign-in changes nothing.
-            if (!reply.isSuccess() || m_services.session->generation() != generation)
-                return;
-            auto *row = m_services.store->existing<NoteLog>(ObjectId{NoteLog::entity().index, key});
-            if (!row || row->isDeleted())
-                return;
-            m_services.store->deleteObject(row);
-            // The save's change set takes the hit out of the list.
-            StoreSaver::save(m_services, m_anchor, "deleting a history record");
-        },
-        [this, key](const BaseErrorModel &) { m_deleting.remove(key); });
+    // A refusal leaves the hit; once the service agreed, the hit leaves with the record.
+    RecordDeletion::run(m_services, *m_services.historyPager, log->tId(), this, m_anchor);
 }
 
 void NoteSearchPresenter::signedOut()
 {
     m_windowBusy.release();
-    m_deleting.clear();
     m_query.clear();
     m_model->clear();
     // Nothing of an account is held across a sign-out.

@@ -16,8 +16,8 @@ class NoteSearchModel;
 // the hits newest first with their count ("共有%ld条结果", also as a toast) and
 // follows them while the store changes. Every showing brings the history mirror
 // up to date through its shared pager, 100 records a page. The row menu copies
-// a hit's text, shows a note in the main view, or deletes a history record on
-// the service and then here.
+// a hit's text, shows a note in the main view, or deletes a history record
+// through the mirror's data source, as the history list does.
 class NoteSearchPresenter : public QObject
 {
     Q_OBJECT
@@ -75,5 +75,4 @@ private:
     QString m_tip;
     QPointer<QObject> m_anchor;
     BusyGuard m_windowBusy;
-    QSet<qint64> m_deleting; // history records whose deletion is out
 };

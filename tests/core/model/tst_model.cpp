@@ -184,13 +184,14 @@ private slots:
                "remindRealDateTime:text remindCycleType:int16 remindCycleInterval:int16 "
                "remindCycleSpecific:text remindEndTime:text remindRType:int16 remindDelayTime:text "
                "connectWifiIds:text connectWifiType:int16 remindWifiStatus:int16 remindWifiDateTime:text";
+        // The mirrors' rows also carry the mark that the service had nothing older (isOldest).
         QTest::newRow("NoteLog") << "NoteLog"
                                  << "tId:text cId:text classId:text classifyName:text content:text "
                                     "createTime:text actionType:int16 terminalId:int16 diffItems:object "
-                                    "cellHeight:float sort:int64";
+                                    "cellHeight:float sort:int64 isOldest:bool";
         QTest::newRow("NoteComplete") << "NoteComplete"
                                       << "tId:text cId:text classId:text content:text completedTime:text "
-                                         "terminalId:int16 sort:int64";
+                                         "terminalId:int16 sort:int64 isOldest:bool";
         QTest::newRow("UserInfo")
             << "UserInfo"
             << "userId:int32 account:text nick:text avatar:text mobile:text email:text weChat:text "

@@ -80,6 +80,9 @@ private slots:
     void showing_data();
     void showing();
     void moreToTheEnd();
+    void stoppedFillResumes();
+    void refreshKeepsThePagesShown_data();
+    void refreshKeepsThePagesShown();
     void filtersOverTheWholeMirror_data();
     void filtersOverTheWholeMirror();
     void leavingBeforeThePagesArrive();
@@ -105,7 +108,8 @@ void TstCompleteList::showing_data()
 
     QTest::newRow("empty mirror fills and shows the newest 200")
         << 0 << 450 << "" << true << 450 << 450 << 200 << true;
-    QTest::newRow("newer records join at the top") << 450 << 455 << "" << false << 455 << 455 << 200 << true;
+    // The rows shown at once stay when the refresh ends: the newer ones come in above them.
+    QTest::newRow("newer records join at the top") << 450 << 455 << "" << false << 455 << 455 << 205 << true;
     QTest::newRow("fewer than a page: no more button")
         << 0 << 120 << "" << true << 120 << 120 << 120 << false;
     QTest::newRow("empty on both sides: the placeholder") << 0 << 0 << "" << true << 0 << 0 << 0 << false;
@@ -197,6 +201,79 @@ void TstCompleteList::moreToTheEnd()
     QCOMPARE(p.model()->rowCount(), 200);
     QVERIFY(p.isMoreVisible());
     QVERIFY(waitFor(finished, 2));
+}
+
+void TstCompleteList::stoppedFillResumes()
+{
+    DeviceRig rig(m_root);
+    rig.signIn();
+    serve(rig, 1, 450);
+    // The first fill loses its second page to a refusal, once.
+    auto once = std::make_shared<QMetaObject::Connection>();
+    *once = connect(rig.services.completionPager.get(), &RecordPager::pageImported, this, [&rig, once] {
+        disconnect(*once);
+        rig.s.service->setFault("note/log/completed",
+                                StandinFault{StandinFault::Kind::ReplyCode, 500, "忙", 1});
+    });
+    NoteCompleteListPresenter p(rig.services);
+    QSignalSpy finished(rig.services.completionPager.get(), &RecordPager::finished);
+    p.viewWillAppear();
+    QVERIFY(waitFor(finished));
+    QCOMPARE(rig.ctx()->count<NoteComplete>(), 200);
+    QCOMPARE(shown(p), descending(450, 251));
+    QVERIFY(p.isMoreVisible());
+
+    // The next showing fills the rest; "more" reaches the last record, then the end.
+    p.viewDidDisappear();
+    p.viewWillAppear();
+    QVERIFY(waitFor(finished, 2));
+    QCOMPARE(rig.ctx()->count<NoteComplete>(), 450);
+    QCOMPARE(p.model()->rowCount(), 200);
+    p.loadNextDatasAction();
+    p.loadNextDatasAction();
+    QCOMPARE(shown(p), descending(450, 1));
+    QVERIFY(rig.s.feedback->toasts().isEmpty());
+    p.loadNextDatasAction();
+    QCOMPARE(rig.s.feedback->toasts(), QStringList{QStringLiteral("没有更多数据")});
+    QVERIFY(!p.isMoreVisible());
+}
+
+void TstCompleteList::refreshKeepsThePagesShown_data()
+{
+    QTest::addColumn<int>("time"); // the time pop-up: 0 all, 5 this month
+    QTest::newRow("no time range") << 0;
+    QTest::newRow("a time range") << 5;
+}
+
+void TstCompleteList::refreshKeepsThePagesShown()
+{
+    QFETCH(int, time);
+    DeviceRig rig(m_root);
+    rig.signIn();
+    serve(rig, 1, 450);
+    NoteCompleteListPresenter p(rig.services);
+    QSignalSpy finished(rig.services.completionPager.get(), &RecordPager::finished);
+    p.viewWillAppear();
+    QVERIFY(waitFor(finished));
+    serve(rig, 451, 455);
+    // A showing with its filters; "more" is pressed before the refresh ends.
+    p.viewDidDisappear();
+    p.viewWillAppear();
+    p.didSelectItemWithPopUps(popUps(time));
+    p.loadNextDatasAction();
+    QCOMPARE(shown(p), descending(450, 51));
+    QSignalSpy resets(p.model(), &QAbstractItemModel::modelReset);
+    QSignalSpy inserted(p.model(), &QAbstractItemModel::rowsInserted);
+    QVERIFY(waitFor(finished, 2));
+    // The new records come in above the rows shown, without a reset; the pages loaded stay.
+    QCOMPARE(resets.size(), 0);
+    QCOMPARE(inserted.size(), 1);
+    QCOMPARE(inserted.first().at(1).toInt(), 0);
+    QCOMPARE(inserted.first().at(2).toInt(), 4);
+    QCOMPARE(shown(p), descending(455, 51));
+    QVERIFY(p.isMoreVisible());
+    p.loadNextDatasAction();
+    QCOMPARE(shown(p), descending(455, 1));
 }
 
 void TstCompleteList::filtersOverTheWholeMirror_data()

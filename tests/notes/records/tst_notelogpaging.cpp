@@ -105,6 +105,9 @@ private slots:
     void refusedPageHidesTheOverlay();
     void newerRecordsAtTheNextShowing();
     void deleteOnlyWhenTheServiceAgrees();
+    void refusedPageResumesAtTheNextShowing();
+    void moreAsksTheServiceWhenTheMirrorEndsFirst();
+    void refreshKeepsThePagesShown();
     void copyPutsTheText();
 
 private:
@@ -321,6 +324,117 @@ void TstNoteLogPaging::copyPutsTheText()
     // The change is copied as the note reads after it.
     list.triggerMenuItem(0, NoteLogListPresenter::Copy);
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("明天开会"));
+}
+
+// The first fill loses its second page to a refusal, once.
+void refuseSecondPageOnce(DeviceRig &rig, QObject *owner)
+{
+    auto once = std::make_shared<QMetaObject::Connection>();
+    *once =
+        QObject::connect(rig.services.historyPager.get(), &RecordPager::pageImported, owner, [&rig, once] {
+            QObject::disconnect(*once);
+            rig.s.service->setFault("note/log/timeAxis",
+                                    StandinFault{StandinFault::Kind::ReplyCode, 500, "忙", 1});
+        });
+}
+
+void TstNoteLogPaging::refusedPageResumesAtTheNextShowing()
+{
+    DeviceRig rig(m_root);
+    serveFiller(rig, 1, 450);
+    refuseSecondPageOnce(rig, this);
+    NoteLogListPresenter list(rig.services);
+    QVERIFY(show(rig, list));
+    QCOMPARE(rig.ctx()->count(NoteLog::entity(), Predicate()), 200);
+    QCOMPARE(list.model()->rowCount(), 200);
+    QCOMPARE(feedback(rig).busyCount(), 0);
+
+    // The next showing goes on below the mirror's lowest record: every record is there.
+    QVERIFY(show(rig, list));
+    QCOMPARE(rig.ctx()->count(NoteLog::entity(), Predicate()), 450);
+    NoteLogListModel *m = list.model();
+    QCOMPARE(m->rowCount(), 200);
+    list.loadNextDatasAction();
+    list.loadNextDatasAction();
+    QCOMPARE(m->rowCount(), 450);
+    QCOMPARE(m->cellAt(449).tId, QStringLiteral("1"));
+    QVERIFY(feedback(rig).toasts().isEmpty());
+    list.loadNextDatasAction();
+    QCOMPARE(feedback(rig).toasts(), QStringList{QStringLiteral("没有更多数据")});
+    QVERIFY(!list.isMoreVisible());
+}
+
+void TstNoteLogPaging::moreAsksTheServiceWhenTheMirrorEndsFirst()
+{
+    DeviceRig rig(m_root);
+    serveFiller(rig, 1, 450);
+    refuseSecondPageOnce(rig, this);
+    NoteLogListPresenter list(rig.services);
+    QVERIFY(show(rig, list));
+    NoteLogListModel *m = list.model();
+    QCOMPARE(m->rowCount(), 200);
+    // The mirror stops at 251 while the service goes on: "more" asks it.
+    QVERIFY(list.isMoreVisible());
+    rig.s.service->setFault("note/log/timeAxis", StandinFault{StandinFault::Kind::ReplyCode, 500, "忙", 1});
+    QSignalSpy refused(rig.services.historyPager.get(), &RecordPager::finished);
+    list.loadNextDatasAction();
+    QCOMPARE(m->rowCount(), 200);
+    QVERIFY(list.isLoadingMore());
+    // Refused: the client told why; no "没有更多数据", and the button stays to try again.
+    QVERIFY(refused.wait(10000));
+    QVERIFY(!list.isLoadingMore());
+    QVERIFY(feedback(rig).toasts().isEmpty());
+    QVERIFY(list.isMoreVisible());
+
+    QSignalSpy finished(rig.services.historyPager.get(), &RecordPager::finished);
+    list.loadNextDatasAction();
+    list.loadNextDatasAction(); // a second press while the service is asked waits for the same answer
+    QVERIFY(finished.wait(10000));
+    QTest::qWait(20);
+    QCOMPARE(finished.size(), 1);
+    QCOMPARE(rig.ctx()->count(NoteLog::entity(), Predicate()), 450);
+    QCOMPARE(m->rowCount(), 400);
+    list.loadNextDatasAction();
+    QCOMPARE(m->rowCount(), 450);
+    QCOMPARE(m->cellAt(449).tId, QStringLiteral("1"));
+    QVERIFY(feedback(rig).toasts().isEmpty());
+    // The service has nothing more: now, and only now, "没有更多数据", without asking it again.
+    rig.s.service->clearRequests();
+    list.loadNextDatasAction();
+    QCOMPARE(feedback(rig).toasts(), QStringList{QStringLiteral("没有更多数据")});
+    QCOMPARE(rig.s.service->requestCount("note/log/timeAxis"), 0);
+    QVERIFY(!list.isMoreVisible());
+}
+
+void TstNoteLogPaging::refreshKeepsThePagesShown()
+{
+    DeviceRig rig(m_root);
+    serveFiller(rig, 1, 450);
+    NoteLogListPresenter list(rig.services);
+    QVERIFY(show(rig, list));
+    NoteLogListModel *m = list.model();
+    serveFiller(rig, 451, 455);
+    // A showing: the pane's reset filters show the first page; "more" is pressed before the refresh ends.
+    QSignalSpy finished(rig.services.historyPager.get(), &RecordPager::finished);
+    list.viewWillAppear();
+    list.didSelectItemWithPopUps(popUps(0, 0));
+    list.loadNextDatasAction();
+    QCOMPARE(m->rowCount(), 400);
+    QSignalSpy resets(m, &QAbstractItemModel::modelReset);
+    QSignalSpy inserted(m, &QAbstractItemModel::rowsInserted);
+    QVERIFY(finished.wait(10000));
+    // The new records come in above the rows shown; the pages loaded stay, without a reset.
+    QCOMPARE(resets.size(), 0);
+    QCOMPARE(inserted.size(), 1);
+    QCOMPARE(inserted.first().at(1).toInt(), 0);
+    QCOMPARE(inserted.first().at(2).toInt(), 4);
+    QCOMPARE(m->rowCount(), 405);
+    QCOMPARE(m->cellAt(0).tId, QStringLiteral("455"));
+    QCOMPARE(m->cellAt(404).tId, QStringLiteral("51"));
+    QCOMPARE(list.page(), 1);
+    list.loadNextDatasAction();
+    QCOMPARE(m->rowCount(), 455);
+    QCOMPARE(m->cellAt(454).tId, QStringLiteral("1"));
 }
 
 PRELVANE_TEST_MAIN(TstNoteLogPaging)

@@ -2,11 +2,13 @@
 // walks the service's records into the store and where it ends.
 
 #include "core/model/NoteComplete.h"
+#include "core/model/NoteDetail.h"
 #include "core/model/NoteLog.h"
 #include "platform/store/Context.h"
 #include "service/standin/NoteSyncHandlers.h"
 #include "service/sync/RecordPager.h"
 #include "tests/notes/DeviceRig.h"
+#include "tests/support/StoreFixture.h"
 #include "tests/support/TestEnv.h"
 
 #include <QJsonArray>
@@ -14,6 +16,7 @@
 #include <QtTest>
 
 Q_DECLARE_METATYPE(RecordPager::Kind)
+Q_DECLARE_METATYPE(RecordPager::Deletion)
 
 namespace {
 
@@ -35,6 +38,12 @@ private slots:
     void secondRefreshJoinsTheChain();
     void pageAfterTheSignInEndedIsDropped();
     void historyImportMendsSortAndReadsSpans();
+    void stoppedFillResumes_data();
+    void stoppedFillResumes();
+    void deletion_data();
+    void deletion();
+    void failedDeleteSaveStaysPending_data();
+    void failedDeleteSaveStaysPending();
 
 private:
     // Records with these tIds on the service, of the pager's kind.
@@ -73,6 +82,40 @@ private:
         return out;
     }
     static bool waitFor(QSignalSpy &finished) { return finished.size() > 0 || finished.wait(10000); }
+    static bool fill(DeviceRig &rig, RecordPager::Kind kind)
+    {
+        QSignalSpy finished(&pager(rig, kind), &RecordPager::finished);
+        pager(rig, kind).refresh();
+        return waitFor(finished) &&
+               finished.first().first().value<RecordPager::Result>() == RecordPager::Result::Done;
+    }
+    // Each page's "sortType:indexId" asked of the kind's path since the requests were cleared.
+    static QStringList asked(DeviceRig &rig, RecordPager::Kind kind)
+    {
+        QStringList out;
+        for (const StandinRequest &r : rig.s.service->requests())
+            if (r.path == pathOf(kind))
+                out << r.params.value("sortType").toString() + ":" + r.params.value("indexId").toString();
+        return out;
+    }
+    // The mark of the mirror's end, as a fresh reader of the file sees it: the tIds that carry it.
+    static QStringList markedOnDisk(DeviceRig &rig, RecordPager::Kind kind)
+    {
+        std::unique_ptr<Context> reader = rig.device->store->newContext();
+        const EntityDescription &e =
+            kind == RecordPager::Kind::History ? NoteLog::entity() : NoteComplete::entity();
+        QStringList out;
+        for (ManagedObject *row : reader->fetch(e, FetchRequest{Predicate::equals("isOldest", true), {}, -1}))
+            out << row->value("tId").toString();
+        return out;
+    }
+    static int onDisk(DeviceRig &rig, RecordPager::Kind kind, const QString &tId)
+    {
+        std::unique_ptr<Context> reader = rig.device->store->newContext();
+        const EntityDescription &e =
+            kind == RecordPager::Kind::History ? NoteLog::entity() : NoteComplete::entity();
+        return reader->count(e, Predicate::equals("tId", tId));
+    }
 
     QString m_root;
 };
@@ -263,6 +306,206 @@ void TstRecordPager::historyImportMendsSortAndReadsSpans()
     QCOMPARE(a->diffItems().toList().first().toMap().value("diffLength").toInt(), 2);
     QCOMPARE(b->classifyName(), QString("生活"));
     QVERIFY(b->diffItems().toList().isEmpty());
+}
+
+void TstRecordPager::stoppedFillResumes_data()
+{
+    QTest::addColumn<RecordPager::Kind>("kind");
+    QTest::addColumn<QString>("stop"); // what ends the first fill after its first page
+    for (const auto kind : {RecordPager::Kind::History, RecordPager::Kind::Completion}) {
+        const QByteArray k = kind == RecordPager::Kind::History ? "history: " : "completions: ";
+        QTest::newRow(k + "page 2 refused once") << kind << "refused";
+        QTest::newRow(k + "page 2 unanswered") << kind << "failed";
+        // The program quits mid-fill: the next start has a pager that knows nothing but the store.
+        QTest::newRow(k + "quit after page 1") << kind << "quit";
+    }
+}
+
+void TstRecordPager::stoppedFillResumes()
+{
+    QFETCH(RecordPager::Kind, kind);
+    QFETCH(QString, stop);
+    DeviceRig rig(m_root);
+    serve(rig, kind, 1, 450);
+    {
+        // The first fill stops after its first page; the service has 250 more.
+        Session &session = *rig.services.session;
+        QPointer<RecordPager> first =
+            new RecordPager(kind, *rig.services.api, *rig.ctx(), session, rig.scheduler);
+        QSignalSpy finished(first.data(), &RecordPager::finished);
+        bool pageOne = true;
+        connect(first, &RecordPager::pageImported, this, [&] {
+            if (!pageOne)
+                return;
+            pageOne = false;
+            if (stop == "refused")
+                rig.s.service->setFault(pathOf(kind),
+                                        StandinFault{StandinFault::Kind::ReplyCode, 500, "忙", 1});
+            else if (stop == "failed")
+                rig.s.service->setFault(pathOf(kind), StandinFault{StandinFault::Kind::Http500, 0, {}, 1});
+            else
+                first->deleteLater(); // gone before the next page's answer
+        });
+        first->refresh();
+        if (stop == "quit") {
+            QTRY_VERIFY_WITH_TIMEOUT(!first, 10000);
+        } else {
+            QVERIFY(waitFor(finished));
+            QCOMPARE(finished.first().first().value<RecordPager::Result>(),
+                     stop == "refused" ? RecordPager::Result::Refused : RecordPager::Result::Failed);
+            delete first;
+        }
+    }
+    QTest::qWait(50);
+    QCOMPARE(mirror(rig, kind).size(), 200);
+    RecordPager &next = pager(rig, kind);
+    QVERIFY(!next.reachesOldest());
+    QVERIFY(markedOnDisk(rig, kind).isEmpty());
+
+    // The next refresh asks for newer records, then goes on below the lowest to the service's end.
+    rig.s.service->clearRequests();
+    QVERIFY(fill(rig, kind));
+    QCOMPARE(asked(rig, kind), (QStringList{"0:450", "1:251", "1:51", "1:1"}));
+    QCOMPARE(mirror(rig, kind).size(), 450);
+    QCOMPARE(mirror(rig, kind).last(), qint64(1));
+    QVERIFY(next.reachesOldest());
+    QCOMPARE(markedOnDisk(rig, kind), QStringList{"1"});
+
+    // Once the mirror reaches the end, a refresh asks only for newer records.
+    serve(rig, kind, 451, 452);
+    rig.s.service->clearRequests();
+    QVERIFY(fill(rig, kind));
+    QCOMPARE(asked(rig, kind), (QStringList{"0:450", "0:452"}));
+    QCOMPARE(mirror(rig, kind).size(), 452);
+    QCOMPARE(markedOnDisk(rig, kind), QStringList{"1"});
+}
+
+void TstRecordPager::deletion_data()
+{
+    QTest::addColumn<RecordPager::Kind>("kind");
+    QTest::addColumn<QString>("fault"); // of "note/logDel"
+    QTest::addColumn<QString>("tId");
+    QTest::addColumn<RecordPager::Deletion>("result");
+    QTest::addColumn<int>("delType");
+    for (const auto kind : {RecordPager::Kind::History, RecordPager::Kind::Completion}) {
+        const QByteArray k = kind == RecordPager::Kind::History ? "history: " : "completions: ";
+        const int delType = kind == RecordPager::Kind::History ? 2 : 1;
+        QTest::newRow(k + "agreed") << kind << ""
+                                    << "3" << RecordPager::Deletion::Deleted << delType;
+        QTest::newRow(k + "refused") << kind << "refuse"
+                                     << "3" << RecordPager::Deletion::Refused << delType;
+        QTest::newRow(k + "unanswered") << kind << "http500"
+                                        << "3" << RecordPager::Deletion::Failed << delType;
+        // The mark of the end moves to the record above: the mirror still reaches the service's end.
+        QTest::newRow(k + "the oldest") << kind << ""
+                                        << "1" << RecordPager::Deletion::Deleted << delType;
+    }
+}
+
+void TstRecordPager::deletion()
+{
+    QFETCH(RecordPager::Kind, kind);
+    QFETCH(QString, fault);
+    QFETCH(QString, tId);
+    QFETCH(RecordPager::Deletion, result);
+    DeviceRig rig(m_root);
+    serve(rig, kind, 1, 5);
+    QVERIFY(fill(rig, kind));
+    RecordPager &p = pager(rig, kind);
+    QVERIFY(p.reachesOldest());
+    if (fault == "refuse")
+        rig.s.service->setFault("note/logDel", StandinFault::replyCode(500, "忙"));
+    else if (fault == "http500")
+        rig.s.service->setFault("note/logDel", StandinFault::of(StandinFault::Kind::Http500));
+    rig.s.service->clearRequests();
+    QSignalSpy removed(&p, &RecordPager::recordsRemoved);
+    QList<RecordPager::Deletion> answers;
+    QVERIFY(p.deleteRecord(tId, this, [&](RecordPager::Deletion d) { answers << d; }));
+    QVERIFY(p.isDeleting(tId));
+    QVERIFY(!p.deleteRecord(tId, this)); // a second one while the first is out sends nothing
+    QTRY_COMPARE_WITH_TIMEOUT(answers.size(), 1, 10000);
+    QCOMPARE(answers.first(), result);
+    QVERIFY(!p.isDeleting(tId));
+    QCOMPARE(rig.s.service->requestCount("note/logDel"), 1);
+    QTEST(rig.s.service->requests().first().params.value("delType").toInt(), "delType");
+    QCOMPARE(rig.s.service->requests().first().params.value("indexId").toString(), tId);
+    const bool gone = result == RecordPager::Deletion::Deleted;
+    QCOMPARE(removed.size(), gone ? 1 : 0);
+    QCOMPARE(onDisk(rig, kind, tId), gone ? 0 : 1);
+    QCOMPARE(mirror(rig, kind).size(), gone ? 4 : 5);
+    QVERIFY(!p.hasPendingDeletions());
+    QVERIFY(p.reachesOldest());
+    QCOMPARE(markedOnDisk(rig, kind), QStringList{gone && tId == "1" ? "2" : "1"});
+}
+
+void TstRecordPager::failedDeleteSaveStaysPending_data()
+{
+    QTest::addColumn<RecordPager::Kind>("kind");
+    QTest::addColumn<QString>("chance"); // the next chance at which the deletion is written
+    for (const auto kind : {RecordPager::Kind::History, RecordPager::Kind::Completion}) {
+        const QByteArray k = kind == RecordPager::Kind::History ? "history: " : "completions: ";
+        QTest::newRow(k + "the retry") << kind << "retry";
+        QTest::newRow(k + "another save of the store") << kind << "save";
+        QTest::newRow(k + "the next refresh") << kind << "refresh";
+    }
+}
+
+void TstRecordPager::failedDeleteSaveStaysPending()
+{
+    QFETCH(RecordPager::Kind, kind);
+    QFETCH(QString, chance);
+    DeviceRig rig(m_root);
+    serve(rig, kind, 1, 5);
+    QVERIFY(fill(rig, kind));
+    RecordPager &p = pager(rig, kind);
+    Context *ctx = rig.ctx();
+    // Another note's edit waits in the store's context, not saved yet.
+    auto *note = ctx->create<NoteDetail>();
+    note->setCId("c-edit");
+    note->setContent("未保存的修改");
+    const QString path = rig.device->store->path();
+    StoreFixture::setWritesFail(path, true);
+
+    QSignalSpy removed(&p, &RecordPager::recordsRemoved);
+    QList<RecordPager::Deletion> answers;
+    QVERIFY(p.deleteRecord("3", this, [&](RecordPager::Deletion d) { answers << d; }));
+    QTRY_COMPARE_WITH_TIMEOUT(answers.size(), 1, 10000);
+    QCOMPARE(answers.first(), RecordPager::Deletion::SavePending);
+    // On the service it is gone; here it has left every query and the lists were told.
+    const NoteSyncHandlers::Data &d = rig.s.notes->data(rig.account());
+    QVERIFY(!(kind == RecordPager::Kind::History ? d.history : d.completions).contains(3));
+    QCOMPARE(removed.size(), 1);
+    QVERIFY(!mirror(rig, kind).contains(3));
+    QVERIFY(p.hasPendingDeletions());
+    QCOMPARE(onDisk(rig, kind, "3"), 1);
+    // Nothing else was touched: the other edit is still pending, as it was.
+    QCOMPARE(ctx->findFirstByAttribute<NoteDetail>("cId", "c-edit"), note);
+    QCOMPARE(note->content(), QStringLiteral("未保存的修改"));
+    QVERIFY(ctx->hasChanges());
+
+    // While the disk stays full the retries keep it pending.
+    rig.scheduler.advance(RecordPager::SaveRetryMSecs);
+    QVERIFY(p.hasPendingDeletions());
+    QCOMPARE(onDisk(rig, kind, "3"), 1);
+
+    StoreFixture::setWritesFail(path, false);
+    QSignalSpy finished(&p, &RecordPager::finished);
+    if (chance == "retry") {
+        // The second retry waits twice as long as the first.
+        rig.scheduler.advance(RecordPager::SaveRetryMSecs);
+        QVERIFY(p.hasPendingDeletions());
+        rig.scheduler.advance(RecordPager::SaveRetryMSecs);
+    } else if (chance == "save") {
+        QVERIFY(ctx->saveAndWait());
+    } else {
+        p.refresh();
+        QVERIFY(waitFor(finished));
+    }
+    QVERIFY(!p.hasPendingDeletions());
+    QCOMPARE(onDisk(rig, kind, "3"), 0);
+    std::unique_ptr<Context> reader = rig.device->store->newContext();
+    QCOMPARE(reader->count<NoteDetail>(Predicate::equals("cId", "c-edit")), 1);
+    QCOMPARE(mirror(rig, kind).size(), 4);
 }
 
 PRELVANE_TEST_MAIN(TstRecordPager)

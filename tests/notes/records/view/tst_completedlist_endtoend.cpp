@@ -88,7 +88,8 @@ private slots:
         SyncClient other("b", m_root, rig.s, rig.account());
         QVERIFY(other.pull(SyncEngine::PullKind::Full));
         Session otherSession;
-        RecordPager otherPager(RecordPager::Kind::Completion, *rig.s.api, *other.ctx(), otherSession);
+        RecordPager otherPager(RecordPager::Kind::Completion, *rig.s.api, *other.ctx(), otherSession,
+                               rig.scheduler);
         QSignalSpy otherDone(&otherPager, &RecordPager::finished);
         otherPager.refresh();
         QVERIFY(otherDone.wait(10000));

@@ -157,7 +157,8 @@ void TstHistoryListEndToEnd::changesShowInTheHistoryAndADeletionReachesTheOtherD
 
     // The second device mirrors the history too.
     Session otherSession;
-    RecordPager otherHistory(RecordPager::Kind::History, *d.rig.s.api, *d.other.ctx(), otherSession);
+    RecordPager otherHistory(RecordPager::Kind::History, *d.rig.s.api, *d.other.ctx(), otherSession,
+                             d.rig.scheduler);
     d.other.activate();
     QSignalSpy mirrored(&otherHistory, &RecordPager::finished);
     otherHistory.refresh();
