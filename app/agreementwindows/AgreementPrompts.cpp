@@ -5,13 +5,13 @@
 
 #include <QWidget>
 
-AgreementPrompts::AgreementPrompts(AgreementPresenter *presenter, QWidget *loginWindow)
-    : QObject(presenter), m_presenter(presenter), m_loginWindow(loginWindow)
+AgreementPrompts::AgreementPrompts(AgreementPresenter *presenter, QWidget *loginWindow, UrlOpener *urls)
+    : QObject(presenter), m_presenter(presenter), m_loginWindow(loginWindow), m_urls(urls)
 {
     connect(presenter, &AgreementPresenter::promptChanged, this, &AgreementPrompts::show);
     connect(presenter, &AgreementPresenter::pageRequested, this, [this](const QString &page) {
         QWidget *over = m_dialog ? static_cast<QWidget *>(m_dialog.data()) : m_loginWindow.data();
-        AgreementPageWindow::open(page, over);
+        AgreementPageWindow::open(page, over, m_urls);
     });
     connect(presenter, &AgreementPresenter::loginWindowHideRequested, this, [this] {
         if (m_loginWindow)

@@ -7,6 +7,7 @@
 
 class AgreementPromptDialog;
 class QWidget;
+class UrlOpener;
 
 // Shows the presenter's prompts as windows over the login window: a new
 // dialog for each prompt, the page window for each link, and the login
@@ -15,7 +16,8 @@ class AgreementPrompts : public QObject
 {
     Q_OBJECT
 public:
-    AgreementPrompts(AgreementPresenter *presenter, QWidget *loginWindow);
+    // The pages' links to the web go to `urls` (none: they open nothing).
+    AgreementPrompts(AgreementPresenter *presenter, QWidget *loginWindow, UrlOpener *urls = nullptr);
     ~AgreementPrompts() override;
 
     AgreementPromptDialog *currentDialog() const { return m_dialog; }
@@ -25,5 +27,6 @@ private:
 
     AgreementPresenter *m_presenter;
     QPointer<QWidget> m_loginWindow;
+    UrlOpener *m_urls;
     QPointer<AgreementPromptDialog> m_dialog;
 };

@@ -195,9 +195,9 @@ LoginWindow *AppShell::makeLoginWindow()
     auto *window = new LoginWindow(presenter);
     connect(presenter, &LoginPresenter::signedIn, this, &AppShell::showMainWindow);
     // The agreement prompts stand over the window that asked for them.
-    connect(presenter, &LoginPresenter::agreementRequested, window, [window] {
+    connect(presenter, &LoginPresenter::agreementRequested, window, [this, window] {
         auto *agreement = new AgreementPresenter(window);
-        new AgreementPrompts(agreement, window);
+        new AgreementPrompts(agreement, window, m_services.urls);
         if (!agreement->start())
             agreement->deleteLater();
         connect(agreement, &AgreementPresenter::promptChanged, agreement,
@@ -206,8 +206,9 @@ LoginWindow *AppShell::makeLoginWindow()
                         agreement->deleteLater();
                 });
     });
-    window->setAgreementPageOpener(
-        [window](const QString &page) { AgreementPageWindow::open(page, window); });
+    window->setAgreementPageOpener([window, urls = m_services.urls.get()](const QString &page) {
+        AgreementPageWindow::open(page, window, urls);
+    });
     return window;
 }
 

@@ -41,6 +41,12 @@ void WidgetFeedback::presentConfirm(const QString &text, const QObject *anchor, 
     AlertManager::showConfirmOn(windowFor(anchor), text, std::move(handler));
 }
 
+void WidgetFeedback::presentChoice(const QString &text, const QString &doneTitle, const QString &cancelTitle,
+                                   const QObject *anchor, Handler handler)
+{
+    AlertManager::showChoiceOn(windowFor(anchor), text, doneTitle, cancelTitle, std::move(handler));
+}
+
 quint64 WidgetFeedback::beginBusy(const QObject *anchor)
 {
     QWidget *window = windowFor(anchor);

@@ -40,6 +40,9 @@ public:
     void showMessage(const QString &text, const Asker &asker, Handler handler = {});
     // "确定" and "取消"; the handler is told whether "确定" was pressed.
     void showConfirm(const QString &text, const Asker &asker, Handler handler);
+    // The same with buttons of the caller's titles, the first the default.
+    void showChoice(const QString &text, const QString &doneTitle, const QString &cancelTitle,
+                    const Asker &asker, Handler handler);
     // Toast on the anchor's window, removed after 2 s.
     virtual void showToast(const QString &text, const QObject *anchor) = 0;
 
@@ -60,6 +63,9 @@ protected:
     // the asking call.
     virtual void presentMessage(const QString &text, const QObject *anchor, Handler handler) = 0;
     virtual void presentConfirm(const QString &text, const QObject *anchor, Handler handler) = 0;
+    // Without titles of its own a feedback asks as presentConfirm does.
+    virtual void presentChoice(const QString &text, const QString &doneTitle, const QString &cancelTitle,
+                               const QObject *anchor, Handler handler);
     // One operation's spinner on the anchor's window (hidden by force after
     // 20 s); endBusy hides that spinner only. Tokens are never 0.
     virtual quint64 beginBusy(const QObject *anchor) = 0;

@@ -14,6 +14,8 @@ class TitleBarView : public QWidget
     Q_OBJECT
 public:
     static constexpr int BarHeight = 50;
+    // The widest the nickname is drawn; a longer one is cut with "…".
+    static constexpr int NameWidth = 240;
 
     explicit TitleBarView(TitleBarPresenter *presenter, QWidget *parent = nullptr);
 
