@@ -43,6 +43,6 @@ inline ShownText shownAsQtShowsIt(const QString &given)
 // Texts that look like markup, as a name from another device or a network could be.
 inline QStringList untrustedTexts()
 {
-    return {QStringLiteral("<b>x</b>"), QStringLiteral("<img src=/dev/zero>"), QStringLiteral("<a href=x>y</a>"),
-            QStringLiteral("&amp;")};
+    return {QStringLiteral("<b>x</b>"), QStringLiteral("<img src=/dev/zero>"),
+            QStringLiteral("<a href=x>y</a>"), QStringLiteral("&amp;")};
 }

@@ -55,8 +55,7 @@ void setProfile(CategoryTestRig &rig, const QString &field, const QString &value
         info->setEmail(value);
         info->setEmailBindStatus(1);
         rig.account().userInfo.insert(QStringLiteral("emailBindStatus"), 1);
-    }
-    else if (field == QLatin1String("avatar"))
+    } else if (field == QLatin1String("avatar"))
         info->setAvatar(value);
     rig.device->save();
 }
