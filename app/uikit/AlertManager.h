@@ -13,10 +13,13 @@ class QWidget;
 // as the settings, else the asked or current window, so that it takes the
 // keyboard), or an application-modal box when there is no window to attach
 // to, so that no message is lost. A sheet with the same text and buttons as
-// one still open is not stacked: its handler hears that one's answer. The handler runs once, on the main
-// thread, when the sheet ends: true when its first ("确定" / done) button ended it, false for any other
-// ending (the other button, or the sheet's window going away). Escape presses the second button, or the only
-// one. The text is shown as plain text; past 2000 characters it is cut and ends in "…".
+// one still open is not stacked: its handler hears that one's answer.
+// The handler runs once, on the main thread, when the sheet ends: true when
+// its first ("确定" / done) button ended it, false for any other ending (the
+// other button, or the sheet's window going away). Escape presses the second
+// button, or the only one. The text is shown as plain text; past 2000
+// characters it is cut and ends in "…", and a long run without spaces (an
+// address) gets invisible break chances (U+200B) so that it wraps.
 class AlertManager
 {
 public:
