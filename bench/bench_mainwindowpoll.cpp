@@ -62,7 +62,12 @@ const QString kClassId = QStringLiteral("7001");
 
 struct NoUrls final : UrlOpener
 {
-    bool openUrl(const QUrl &) override { return true; }
+protected:
+    void open(const QUrl &, Done done) override
+    {
+        if (done)
+            done(true);
+    }
 };
 
 struct Program

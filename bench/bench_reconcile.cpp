@@ -45,7 +45,12 @@ QDateTime at(const QString &text)
 
 struct NoUrls final : UrlOpener
 {
-    bool openUrl(const QUrl &) override { return true; }
+protected:
+    void open(const QUrl &, Done done) override
+    {
+        if (done)
+            done(true);
+    }
 };
 
 // One store for every benchmark of the run, in the program's object graph.

@@ -1,13 +1,17 @@
 #include "app/agreementwindows/AgreementPageWindow.h"
 
-#include <QDesktopServices>
+#include "platform/base/UrlOpener.h"
+
 #include <QFile>
 #include <QTextBrowser>
 #include <QVBoxLayout>
 
-AgreementPageWindow *AgreementPageWindow::open(const QString &page, QWidget *parent)
+AgreementPageWindow *AgreementPageWindow::open(const QString &page, QWidget *parent, UrlOpener *urls)
 {
     auto *window = new AgreementPageWindow(pageUrl(page), parent);
+    if (urls)
+        connect(window, &AgreementPageWindow::linkClicked, window,
+                [urls](const QUrl &url) { urls->openUrl(url); });
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->setWindowModality(parent ? Qt::WindowModal : Qt::ApplicationModal);
     window->show();
@@ -31,7 +35,7 @@ AgreementPageWindow::AgreementPageWindow(const QUrl &url, QWidget *parent)
     // Links to the service's site leave the window for the browser.
     connect(m_view, &QTextBrowser::anchorClicked, this, [this](const QUrl &target) {
         if (target.scheme() == QLatin1String("https") || target.scheme() == QLatin1String("http"))
-            QDesktopServices::openUrl(target);
+            emit linkClicked(target);
         else if (target.hasFragment() && target.path().isEmpty())
             m_view->scrollToAnchor(target.fragment());
     });

@@ -6,13 +6,13 @@
 #include <QWidget>
 
 AgreementPrompts::AgreementPrompts(AgreementPresenter *presenter, const ControlSkin &skin,
-                                   QWidget *loginWindow)
-    : QObject(presenter), m_presenter(presenter), m_skin(skin), m_loginWindow(loginWindow)
+                                   QWidget *loginWindow, UrlOpener *urls)
+    : QObject(presenter), m_presenter(presenter), m_skin(skin), m_loginWindow(loginWindow), m_urls(urls)
 {
     connect(presenter, &AgreementPresenter::promptChanged, this, &AgreementPrompts::show);
     connect(presenter, &AgreementPresenter::pageRequested, this, [this](const QString &page) {
         QWidget *over = m_dialog ? static_cast<QWidget *>(m_dialog.data()) : m_loginWindow.data();
-        AgreementPageWindow::open(page, over);
+        AgreementPageWindow::open(page, over, m_urls);
     });
     connect(presenter, &AgreementPresenter::loginWindowHideRequested, this, [this] {
         if (m_loginWindow)

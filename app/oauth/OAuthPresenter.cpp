@@ -117,8 +117,8 @@ void OAuthPresenter::checkReplied(const BaseSuccessModel &reply)
     const QJsonObject data = reply.dataObject();
     const QString status = data.value(QStringLiteral("status")).toString();
     const QString openId = data.value(QStringLiteral("openId")).toString();
-    // Pending (or a status we do not know) keeps the window open, whatever
-    // the code: the user may not have finished yet.
+    // Code 200: pending (or a status we do not know) keeps the window open,
+    // the user may not have finished yet.
     const bool ok = status == QLatin1String("ok") && !openId.isEmpty();
     const bool unbound = status == QLatin1String("unbound");
     if (reply.isSuccess()) {
@@ -130,11 +130,16 @@ void OAuthPresenter::checkReplied(const BaseSuccessModel &reply)
         end();
         return;
     }
-    if (!ok && !unbound)
+    // Another code: only the pending state waits. Anything else (an expired
+    // client id, a server error, no status at all) would otherwise poll for
+    // ever with nothing said.
+    if (status == QLatin1String("unauthorized"))
         return;
     m_done = true;
     closeWindow();
-    m_services.feedback->showMessage(reply.msg, UserFeedback::Asker{});
+    m_services.feedback->showMessage(
+        reply.msg.isEmpty() ? QStringLiteral("授权失败（代码 %1），请稍后重试").arg(reply.code) : reply.msg,
+        UserFeedback::Asker{});
     end();
 }
 

@@ -1,5 +1,7 @@
 #include "WebEngineAuthPage.h"
 
+#include "app/oauthwindows/AuthWebViewBackend.h"
+
 #include <QWebEngineCertificateError>
 
 WebEngineAuthPage::WebEngineAuthPage(QWebEngineProfile *profile, QObject *parent)
@@ -15,8 +17,7 @@ WebEngineAuthPage::WebEngineAuthPage(QWebEngineProfile *profile, QObject *parent
 
 bool WebEngineAuthPage::acceptNavigationRequest(const QUrl &url, NavigationType, bool)
 {
-    const QString scheme = url.scheme().toLower();
-    return scheme == QLatin1String("https") || scheme == QLatin1String("http");
+    return authPageMayLoad(url);
 }
 
 QWebEnginePage *WebEngineAuthPage::createWindow(WebWindowType)

@@ -2,14 +2,35 @@
 
 #include "WebEngineAuthPage.h"
 
+#include "app/oauthwindows/AuthWebViewBackend.h"
+
 #include <QWebEngineDownloadRequest>
 #include <QWebEngineProfile>
+#include <QWebEngineUrlRequestInterceptor>
+
+namespace {
+
+// Parts of a page (scripts, images, frames) follow the page's own rule: a
+// plain-http part from elsewhere could be altered on its way.
+class PartInterceptor final : public QWebEngineUrlRequestInterceptor
+{
+public:
+    using QWebEngineUrlRequestInterceptor::QWebEngineUrlRequestInterceptor;
+    void interceptRequest(QWebEngineUrlRequestInfo &info) override
+    {
+        if (!authPageMayLoad(info.requestUrl(), true))
+            info.block(true);
+    }
+};
+
+} // namespace
 
 WebEngineAuthView::WebEngineAuthView(QWidget *parent, std::function<void()> loaded)
     : QWebEngineView(parent), m_profile(new QWebEngineProfile(this))
 {
     // A profile without a storage name is off the record.
     m_profile->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
+    m_profile->setUrlRequestInterceptor(new PartInterceptor(m_profile));
     connect(m_profile, &QWebEngineProfile::downloadRequested, this,
             [](QWebEngineDownloadRequest *download) { download->cancel(); });
     setPage(new WebEngineAuthPage(m_profile, this));

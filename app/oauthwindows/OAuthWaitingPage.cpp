@@ -53,9 +53,12 @@ QString OAuthWaitingPage::noBrowserText()
 
 void OAuthWaitingPage::load(const QUrl &url)
 {
-    if (!m_urls.openUrl(url))
-        m_text->setText(noBrowserText());
     m_dialog->open();
+    QPointer<QLabel> text(m_text);
+    m_urls.openUrl(url, [text](bool opened) {
+        if (text && !opened)
+            text->setText(noBrowserText());
+    });
 }
 
 void OAuthWaitingPage::close()

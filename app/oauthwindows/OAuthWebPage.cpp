@@ -33,7 +33,8 @@ OAuthWebPage::~OAuthWebPage()
 
 void OAuthWebPage::load(const QUrl &url)
 {
-    m_backend.load(m_view, url);
+    if (authPageMayLoad(url))
+        m_backend.load(m_view, url);
     m_dialog->open();
 }
 

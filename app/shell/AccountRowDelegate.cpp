@@ -1,6 +1,8 @@
 #include "app/shell/AccountRowDelegate.h"
 
+#include "app/login/RememberedAccountsModel.h"
 #include "app/uikit/AppImages.h"
+#include "app/uikit/AvatarLoader.h"
 #include "app/uikit/HomeRowDelegate.h"
 
 #include <QMouseEvent>
@@ -8,8 +10,16 @@
 
 namespace {
 constexpr int kRowHeight = 34;
-constexpr int kAvatar = 24;
+constexpr int kAvatar = AccountRowDelegate::AvatarSide;
 } // namespace
+
+void AccountRowDelegate::setAvatar(const QString &address, const QPixmap &image)
+{
+    if (image.isNull())
+        m_avatars.remove(address);
+    else
+        m_avatars.insert(address, image);
+}
 
 QRect AccountRowDelegate::removeRect(const QRect &row)
 {
@@ -27,9 +37,13 @@ void AccountRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
     HomeRowDelegate::paintRowBackground(painter, option, false);
 
     const QRect avatar(r.left() + 10, r.top() + (r.height() - kAvatar) / 2, kAvatar, kAvatar);
-    painter->drawPixmap(avatar,
-                        AppImages::pixmap(QStringLiteral("user_default_head"), QSize(kAvatar, kAvatar),
-                                          painter->device()->devicePixelRatioF()));
+    const qreal dpr = painter->device()->devicePixelRatioF();
+    const QPixmap picture = m_avatars.value(index.data(RememberedAccountsModel::AvatarUrlRole).toString());
+    if (picture.isNull())
+        painter->drawPixmap(
+            avatar, AppImages::pixmap(QStringLiteral("user_default_head"), QSize(kAvatar, kAvatar), dpr));
+    else
+        painter->drawPixmap(avatar, AvatarLoader::round(picture, kAvatar, dpr));
 
     QFont font = option.font;
     font.setPixelSize(13);

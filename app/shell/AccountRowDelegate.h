@@ -1,10 +1,13 @@
 #pragma once
 
+#include <QHash>
+#include <QPixmap>
 #include <QStyledItemDelegate>
 
-// Paints one remembered account: hover fill, round placeholder avatar,
-// the account name and a remove cross at the right; a click on the cross is
-// reported instead of a choice.
+// Paints one remembered account: hover fill, the round avatar of the
+// account's profile (the placeholder until it is loaded), the account name
+// and a remove cross at the right; a click on the cross is reported instead
+// of a choice.
 class AccountRowDelegate : public QStyledItemDelegate
 {
     Q_OBJECT
@@ -19,7 +22,15 @@ public:
 
     // Where the cross sits in a row.
     static QRect removeRect(const QRect &row);
+    static constexpr int AvatarSide = 24;
+
+    // The loaded picture of an avatar address.
+    void setAvatar(const QString &address, const QPixmap &image);
+    QPixmap avatar(const QString &address) const { return m_avatars.value(address); }
 
 signals:
     void removeClicked(int row);
+
+private:
+    QHash<QString, QPixmap> m_avatars;
 };

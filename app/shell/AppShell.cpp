@@ -210,7 +210,7 @@ LoginWindow *AppShell::makeLoginWindow()
     // The agreement prompts stand over the window that asked for them.
     connect(presenter, &LoginPresenter::agreementRequested, window, [this, window] {
         auto *agreement = new AgreementPresenter(window);
-        new AgreementPrompts(agreement, *m_services.skin, window);
+        new AgreementPrompts(agreement, *m_services.skin, window, m_services.urls);
         if (!agreement->start())
             agreement->deleteLater();
         connect(agreement, &AgreementPresenter::promptChanged, agreement,
@@ -219,8 +219,9 @@ LoginWindow *AppShell::makeLoginWindow()
                         agreement->deleteLater();
                 });
     });
-    window->setAgreementPageOpener(
-        [window](const QString &page) { AgreementPageWindow::open(page, window); });
+    window->setAgreementPageOpener([window, urls = m_services.urls.get()](const QString &page) {
+        AgreementPageWindow::open(page, window, urls);
+    });
     return window;
 }
 

@@ -1,6 +1,8 @@
 #include "app/shell/RememberedAccountsPopup.h"
 
+#include "app/login/RememberedAccountsModel.h"
 #include "app/shell/AccountRowDelegate.h"
+#include "app/uikit/AvatarLoader.h"
 
 #include <QKeyEvent>
 #include <QListView>
@@ -15,6 +17,7 @@ RememberedAccountsPopup::RememberedAccountsPopup(QAbstractItemModel *model, QWid
     m_list->setObjectName(QStringLiteral("accountList"));
     m_list->setModel(model);
     auto *delegate = new AccountRowDelegate(m_list);
+    m_delegate = delegate;
     m_list->setItemDelegate(delegate);
     m_list->setUniformItemSizes(true);
     m_list->setMouseTracking(true);
@@ -30,6 +33,27 @@ RememberedAccountsPopup::RememberedAccountsPopup(QAbstractItemModel *model, QWid
             [this](const QModelIndex &index) { emit chosen(index.row()); });
     connect(delegate, &AccountRowDelegate::removeClicked, this, &RememberedAccountsPopup::removeClicked);
     window->installEventFilter(this);
+    connect(model, &QAbstractItemModel::modelReset, this, &RememberedAccountsPopup::loadAvatars);
+    connect(model, &QAbstractItemModel::rowsInserted, this, &RememberedAccountsPopup::loadAvatars);
+    loadAvatars();
+}
+
+void RememberedAccountsPopup::loadAvatars()
+{
+    QAbstractItemModel *model = m_list->model();
+    for (int row = 0; row < model->rowCount(); ++row) {
+        const QString address = model->index(row, 0).data(RememberedAccountsModel::AvatarUrlRole).toString();
+        if (address.isEmpty() || m_loaders.contains(address))
+            continue;
+        auto *loader = new AvatarLoader(this);
+        m_loaders.insert(address, loader);
+        connect(loader, &AvatarLoader::loaded, this,
+                [this](const QString &loadedAddress, const QPixmap &image) {
+                    m_delegate->setAvatar(loadedAddress, image);
+                    m_list->viewport()->update();
+                });
+        loader->load(address);
+    }
 }
 
 void RememberedAccountsPopup::placeUnder(const QRect &anchorInWindow, int left)

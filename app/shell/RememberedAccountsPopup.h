@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QHash>
 #include <QWidget>
 
+class AccountRowDelegate;
+class AvatarLoader;
 class QAbstractItemModel;
 class QListView;
 
@@ -20,6 +23,7 @@ public:
     // Places the list under the anchor: top = anchor bottom + 9, from `left` to the anchor's right.
     void placeUnder(const QRect &anchorInWindow, int left);
     QListView *list() const { return m_list; }
+    AccountRowDelegate *delegate() const { return m_delegate; }
 
 signals:
     void chosen(int row);
@@ -32,5 +36,10 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // Starts loading the rows' avatars not asked for yet.
+    void loadAvatars();
+
     QListView *m_list;
+    AccountRowDelegate *m_delegate;
+    QHash<QString, AvatarLoader *> m_loaders; // by address
 };

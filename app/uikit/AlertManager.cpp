@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -22,6 +23,41 @@ QPointer<QWidget> &currentWindowSlot()
 {
     static QPointer<QWidget> window;
     return window;
+}
+
+// A sheet open now: its key (text and buttons) and every handler owed its answer.
+struct OpenSheet
+{
+    QPointer<QMessageBox> box;
+    QString key;
+    std::shared_ptr<std::vector<AlertManager::Handler>> handlers;
+};
+
+QList<OpenSheet> &openSheetList()
+{
+    static QList<OpenSheet> sheets;
+    return sheets;
+}
+
+bool isSheet(const QWidget *window)
+{
+    return window && window->property(kSheetProperty).toBool();
+}
+
+// A sheet stands for the window it is on.
+QWidget *ownerOfSheet(QWidget *window)
+{
+    while (isSheet(window))
+        window = window->parentWidget() ? window->parentWidget()->window() : nullptr;
+    return window;
+}
+
+QString sheetKey(const QMessageBox *alert)
+{
+    QString key = alert->informativeText();
+    for (const QAbstractButton *button : alert->buttons())
+        key += QChar(0) + button->text();
+    return key;
 }
 
 // Longer texts are unreadable in a sheet, and laying out a runaway reply
@@ -38,12 +74,34 @@ QString shownText(const QString &text)
     return text.left(TextRange{0, kMaxShownText}.clampedToText(text).length) + QStringLiteral("…");
 }
 
+// A label wraps plain text at word boundaries only: a long address or token
+// would run past the sheet's edge. An invisible break chance every few
+// characters of a long run lets it wrap there.
+constexpr qsizetype kLongestRun = 32;
+
+QString breakableRuns(const QString &text)
+{
+    QString out;
+    out.reserve(text.size() + text.size() / kLongestRun);
+    qsizetype run = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        run = c.isSpace() ? 0 : run + 1;
+        out += c;
+        if (run >= kLongestRun && !c.isHighSurrogate()) {
+            out += QChar(0x200B);
+            run = 0;
+        }
+    }
+    return out;
+}
+
 QMessageBox *makeAlert(const QString &message, const QString &doneText)
 {
     auto *alert = new QMessageBox;
     alert->setWindowTitle(QStringLiteral("提示"));
     alert->setText(QStringLiteral("提示"));
-    alert->setInformativeText(shownText(message));
+    alert->setInformativeText(breakableRuns(shownText(message)));
     alert->setIcon(QMessageBox::Warning);
     // The body is often the service's message: markup in it is text.
     if (auto *body = alert->findChild<QLabel *>(QStringLiteral("qt_msgbox_informativelabel"))) {
@@ -140,6 +198,15 @@ void AlertManager::showConfirmOn(QWidget *window, const QString &text, Handler h
     beginSheet(alert, std::move(handler), window);
 }
 
+void AlertManager::showChoiceOn(QWidget *window, const QString &text, const QString &doneText,
+                                const QString &cancleText, Handler handler)
+{
+    QMessageBox *alert = makeAlert(text, doneText);
+    QPushButton *cancel = alert->addButton(cancleText, QMessageBox::RejectRole);
+    alert->setEscapeButton(cancel);
+    beginSheet(alert, std::move(handler), window);
+}
+
 void AlertManager::setCurrentWindow(QWidget *window)
 {
     currentWindowSlot() = window ? window->window() : nullptr;
@@ -147,20 +214,57 @@ void AlertManager::setCurrentWindow(QWidget *window)
 
 QWidget *AlertManager::currentWindow()
 {
+    // A sheet goes when it is answered; one attached to it would go with it.
+    if (QWidget *modal = ownerOfSheet(QApplication::activeModalWidget()); modal && modal->isVisible())
+        return modal;
     QWidget *window = currentWindowSlot().data();
     if (window && window->isVisible())
         return window;
-    window = QApplication::activeWindow();
-    // A sheet goes when it is answered; one attached to it would go with it.
-    while (window && window->property(kSheetProperty).toBool())
-        window = window->parentWidget() ? window->parentWidget()->window() : nullptr;
-    return window;
+    QWidget *active = ownerOfSheet(QApplication::activeWindow());
+    if (active && active->isVisible() && active->windowType() != Qt::Popup &&
+        active->windowType() != Qt::ToolTip)
+        return active;
+    return nullptr;
+}
+
+QWidget *AlertManager::frontWindowFor(QWidget *window)
+{
+    window = window ? ownerOfSheet(window->window()) : nullptr;
+    QWidget *modal = ownerOfSheet(QApplication::activeModalWidget());
+    if (!modal || !modal->isVisible())
+        return window;
+    // A window opened from the modal one (its own dialog) stands in front of it.
+    for (QWidget *w = window; w; w = w->parentWidget() ? w->parentWidget()->window() : nullptr)
+        if (w == modal)
+            return window;
+    return modal;
+}
+
+QList<QMessageBox *> AlertManager::openSheets()
+{
+    QList<QMessageBox *> boxes;
+    for (const OpenSheet &sheet : std::as_const(openSheetList()))
+        if (sheet.box)
+            boxes << sheet.box.data();
+    return boxes;
 }
 
 void AlertManager::beginSheet(QMessageBox *alert, Handler handler, QWidget *window)
 {
     alert->setProperty(kSheetProperty, true);
-    window = window && window->isVisible() ? window->window() : currentWindow();
+    // The same message still open: asked again (two requests failing alike) it is not stacked.
+    const QString key = sheetKey(alert);
+    QList<OpenSheet> &sheets = openSheetList();
+    sheets.removeIf([](const OpenSheet &sheet) { return !sheet.box; });
+    for (const OpenSheet &sheet : std::as_const(sheets)) {
+        if (sheet.key == key && sheet.box->isVisible()) {
+            sheet.handlers->push_back(std::move(handler));
+            delete alert;
+            return;
+        }
+    }
+
+    window = frontWindowFor(window && window->isVisible() ? window : currentWindow());
     if (window) {
         alert->setParent(window, alert->windowFlags());
         alert->setWindowModality(Qt::WindowModal);
@@ -169,30 +273,40 @@ void AlertManager::beginSheet(QMessageBox *alert, Handler handler, QWidget *wind
         alert->setWindowModality(Qt::ApplicationModal);
     }
 
-    // The handler is owed exactly one answer, also when the sheet's window is
+    // Each handler is owed exactly one answer, also when the sheet's window is
     // closed and destroyed under it.
     auto answered = std::make_shared<bool>(false);
-    auto shared = std::make_shared<Handler>(std::move(handler));
+    auto handlers = std::make_shared<std::vector<Handler>>();
+    handlers->push_back(std::move(handler));
+    sheets.append(OpenSheet{alert, key, handlers});
+    const auto answerAll = [handlers](bool first) {
+        const std::vector<Handler> all = std::move(*handlers);
+        handlers->clear();
+        for (const Handler &h : all)
+            if (h)
+                h(first);
+    };
     // "确定" (the accepting button) is the first button, whichever is the default.
     QAbstractButton *done = nullptr;
     for (QAbstractButton *button : alert->buttons())
         if (!done && alert->buttonRole(button) == QMessageBox::AcceptRole)
             done = button;
-    QObject::connect(alert, &QDialog::finished, alert, [alert, done, answered, shared](int) {
+    QObject::connect(alert, &QDialog::finished, alert, [alert, done, answered, answerAll](int) {
         if (*answered)
             return;
         *answered = true;
         const bool first = done && alert->clickedButton() == done;
+        // Answered: a new sheet with this text is a new question.
+        openSheetList().removeIf([alert](const OpenSheet &sheet) { return sheet.box == alert; });
         alert->deleteLater();
-        if (*shared)
-            (*shared)(first);
+        answerAll(first);
     });
-    QObject::connect(alert, &QObject::destroyed, qApp, [answered, shared] {
+    QObject::connect(alert, &QObject::destroyed, qApp, [answered, answerAll] {
+        openSheetList().removeIf([](const OpenSheet &sheet) { return !sheet.box; });
         if (*answered)
             return;
         *answered = true;
-        if (*shared)
-            QTimer::singleShot(0, qApp, [shared] { (*shared)(false); });
+        QTimer::singleShot(0, qApp, [answerAll] { answerAll(false); });
     });
     // Quitting answers what is still open while the handlers can still run.
     QObject::connect(qApp, &QCoreApplication::aboutToQuit, alert, [alert] {

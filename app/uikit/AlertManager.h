@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
 #include <functional>
@@ -8,13 +9,17 @@ class QMessageBox;
 class QWidget;
 
 // The standard message and confirmation sheets. Each show call returns at
-// once; the sheet is window-modal on the current window, or an
-// application-modal box when there is no window to attach to, so that no
-// message is lost. The handler runs once, on the main thread, when the sheet
-// ends: true when its first ("确定" / done) button ended it, false for any
-// other ending (the other button, or the sheet's window going away). Escape
-// presses the second button, or the only one. The text is shown as plain
-// text; past 2000 characters it is cut and ends in "…".
+// once; the sheet is window-modal on the window in front (a modal window such
+// as the settings, else the asked or current window, so that it takes the
+// keyboard), or an application-modal box when there is no window to attach
+// to, so that no message is lost. A sheet with the same text and buttons as
+// one still open is not stacked: its handler hears that one's answer.
+// The handler runs once, on the main thread, when the sheet ends: true when
+// its first ("确定" / done) button ended it, false for any other ending (the
+// other button, or the sheet's window going away). Escape presses the second
+// button, or the only one. The text is shown as plain text; past 2000
+// characters it is cut and ends in "…", and a long run without spaces (an
+// address) gets invisible break chances (U+200B) so that it wraps.
 class AlertManager
 {
 public:
@@ -40,13 +45,21 @@ public:
     static void showMessageOn(QWidget *window, const QString &text, Handler handler);
     static void showConfirmOn(QWidget *window, const QString &text, Handler handler,
                               Default byDefault = Default::Confirm);
+    static void showChoiceOn(QWidget *window, const QString &text, const QString &doneText,
+                             const QString &cancleText, Handler handler);
 
     // The window in front, set by the application shell when it switches
     // windows. Held weakly.
     static void setCurrentWindow(QWidget *window);
-    // The window set above when it is visible, else the active window (never
-    // one of our own sheets), else nullptr.
+    // The window in front: the modal window on top (a sheet's own window for
+    // a sheet), else the window set above when it is visible, else the active
+    // window, else nullptr.
     static QWidget *currentWindow();
+    // The window a sheet asked for `window` goes on: `window` itself unless a
+    // modal window it does not own stands in front of it.
+    static QWidget *frontWindowFor(QWidget *window);
+    // Sheets open now, oldest first.
+    static QList<QMessageBox *> openSheets();
 
 private:
     static void beginSheet(QMessageBox *alert, Handler handler, QWidget *window = nullptr);

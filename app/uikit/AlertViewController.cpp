@@ -31,6 +31,8 @@ AlertViewController::AlertViewController(QWidget *parent)
     headline.setPixelSize(16);
     m_titleLab->setFont(headline);
     m_titleLab->setAlignment(Qt::AlignCenter);
+    // The headline can be the service's text.
+    m_titleLab->setTextFormat(Qt::PlainText);
 
     m_detailTextView->setReadOnly(true);
     m_detailTextView->setFrameShape(QFrame::NoFrame);

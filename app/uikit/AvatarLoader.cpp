@@ -1,6 +1,10 @@
 #include "app/uikit/AvatarLoader.h"
 
+#include "service/api/ApiNetWorking.h"
+
+#include <QBuffer>
 #include <QHostAddress>
+#include <QImageReader>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QPainter>
@@ -16,15 +20,75 @@ AvatarLoader::~AvatarLoader()
     }
 }
 
-bool AvatarLoader::isAllowed(const QUrl &url)
+QList<QUrl> AvatarLoader::serviceBases()
 {
-    if (!url.isValid() || url.host().isEmpty())
-        return false;
-    if (url.scheme() == QLatin1String("https"))
+    QList<QUrl> bases;
+    if (const QUrl api = ApiNetWorking::apiBaseUrl(); api.isValid() && !api.isEmpty())
+        bases << api;
+    if (const QString web = ApiNetWorking::webBaseUrl(); !web.isEmpty())
+        bases << QUrl(web);
+    return bases;
+}
+
+namespace {
+
+bool isLoopback(const QString &host)
+{
+    if (host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0)
         return true;
-    const QHostAddress host(url.host());
-    return url.scheme() == QLatin1String("http") &&
-           (host.isLoopback() || url.host() == QLatin1String("localhost"));
+    const QHostAddress address(host);
+    return !address.isNull() && address.isLoopback();
+}
+
+int effectivePort(const QUrl &url)
+{
+    return url.port(url.scheme() == QLatin1String("https") ? 443 : 80);
+}
+
+} // namespace
+
+bool AvatarLoader::isAllowed(const QUrl &url, const QList<QUrl> &bases)
+{
+    if (!url.isValid() || url.host().isEmpty() || !url.userInfo().isEmpty())
+        return false;
+    const QString scheme = url.scheme().toLower();
+    if (scheme != QLatin1String("https") && scheme != QLatin1String("http"))
+        return false;
+    for (const QUrl &base : bases) {
+        const QString baseScheme = base.scheme().toLower();
+        // Plain http only where the service itself is on this machine (the stand-in).
+        const bool usable = baseScheme == QLatin1String("https") ||
+                            (baseScheme == QLatin1String("http") && isLoopback(base.host()));
+        if (usable && scheme == baseScheme && url.host().compare(base.host(), Qt::CaseInsensitive) == 0 &&
+            effectivePort(url) == effectivePort(base))
+            return true;
+    }
+    return false;
+}
+
+QImage AvatarLoader::decode(const QByteArray &bytes)
+{
+    QByteArray format;
+    if (bytes.startsWith("\x89PNG\r\n\x1a\n"))
+        format = "png";
+    else if (bytes.startsWith("\xff\xd8\xff"))
+        format = "jpeg";
+    else
+        return {};
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, format);
+    // The named plugin or nothing: no other decoder is tried on these bytes.
+    reader.setAutoDetectImageFormat(false);
+    reader.setDecideFormatFromContent(false);
+    const QSize size = reader.size();
+    if (!size.isValid() || size.width() > MaxSide || size.height() > MaxSide)
+        return {};
+    QImage image;
+    if (!reader.read(&image))
+        return {};
+    return image;
 }
 
 void AvatarLoader::load(const QString &address)
@@ -35,13 +99,15 @@ void AvatarLoader::load(const QString &address)
     }
     m_address = address;
     const QUrl url(address);
-    if (address.isEmpty() || !isAllowed(url)) {
+    if (address.isEmpty() || !isAllowed(url, serviceBases())) {
         emit loaded(address, QPixmap());
         return;
     }
     if (!m_manager)
         m_manager = new QNetworkAccessManager(this);
     QNetworkRequest request(url);
+    // A redirect could lead anywhere; the service's own address serves the picture.
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     request.setTransferTimeout(15000);
     QNetworkReply *reply = m_manager->get(request);
     m_reply = reply;
@@ -59,8 +125,9 @@ void AvatarLoader::finished(QNetworkReply *reply)
         return; // the answer for an address no longer wanted
     m_reply = nullptr;
     QPixmap image;
-    if (reply->error() == QNetworkReply::NoError)
-        image.loadFromData(reply->read(MaxBytes));
+    if (reply->error() == QNetworkReply::NoError &&
+        reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() == 200)
+        image = QPixmap::fromImage(decode(reply->read(MaxBytes)));
     emit loaded(m_address, image);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QObject>
 #include <QPixmap>
 #include <QPointer>
@@ -9,8 +10,9 @@ class QNetworkAccessManager;
 class QNetworkReply;
 
 // Fetches avatar images for a window: one request at a time (a new address
-// drops the answer of the previous one), https or this machine only, at most
-// a few megabytes, decoded into a pixmap. Failures keep the placeholder.
+// drops the answer of the previous one), from the service's own hosts only,
+// at most a few megabytes, decoded as PNG or JPEG only. Failures keep the
+// placeholder.
 class AvatarLoader : public QObject
 {
     Q_OBJECT
@@ -19,12 +21,21 @@ public:
     ~AvatarLoader() override;
 
     static constexpr qint64 MaxBytes = 4 * 1024 * 1024;
+    // Larger pictures are refused before they are decoded.
+    static constexpr int MaxSide = 4096;
 
     // Starts loading; an empty or refused address ends at once with no image.
     void load(const QString &address);
     QString address() const { return m_address; }
 
-    static bool isAllowed(const QUrl &url);
+    // The service base addresses configured now (API and web site).
+    static QList<QUrl> serviceBases();
+    // Whether `url` lies on one of `bases`: the same scheme, host and port.
+    // Only usable bases count (https, or http on this machine).
+    static bool isAllowed(const QUrl &url, const QList<QUrl> &bases);
+    // PNG or JPEG bytes (told by their first bytes, never guessed by a
+    // plugin) as an image; null for anything else or a broken one.
+    static QImage decode(const QByteArray &bytes);
     // The image as a circle `side` pixels across (the centre square of it),
     // for a display of this pixel ratio.
     static QPixmap round(const QPixmap &image, int side, qreal devicePixelRatio);

@@ -46,6 +46,12 @@ void WidgetFeedback::presentDestructiveConfirm(const QString &text, const QObjec
     AlertManager::showConfirmOn(windowFor(anchor), text, std::move(handler), AlertManager::Default::Cancel);
 }
 
+void WidgetFeedback::presentChoice(const QString &text, const QString &doneTitle, const QString &cancelTitle,
+                                   const QObject *anchor, Handler handler)
+{
+    AlertManager::showChoiceOn(windowFor(anchor), text, doneTitle, cancelTitle, std::move(handler));
+}
+
 quint64 WidgetFeedback::beginBusy(const QObject *anchor)
 {
     QWidget *window = windowFor(anchor);

@@ -38,6 +38,8 @@ protected:
     void presentMessage(const QString &text, const QObject *anchor, Handler handler) override;
     void presentConfirm(const QString &text, const QObject *anchor, Handler handler) override;
     void presentDestructiveConfirm(const QString &text, const QObject *anchor, Handler handler) override;
+    void presentChoice(const QString &text, const QString &doneTitle, const QString &cancelTitle,
+                       const QObject *anchor, Handler handler) override;
     quint64 beginBusy(const QObject *anchor) override;
     void endBusy(quint64 token) override;
 

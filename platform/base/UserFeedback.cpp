@@ -52,6 +52,18 @@ void UserFeedback::showDestructiveConfirm(const QString &text, const Asker &aske
     presentDestructiveConfirm(text, asker.anchor, ownedBy(asker.owner, std::move(handler)));
 }
 
+void UserFeedback::showChoice(const QString &text, const QString &doneTitle, const QString &cancelTitle,
+                              const Asker &asker, Handler handler)
+{
+    presentChoice(text, doneTitle, cancelTitle, asker.anchor, ownedBy(asker.owner, std::move(handler)));
+}
+
+void UserFeedback::presentChoice(const QString &text, const QString &, const QString &, const QObject *anchor,
+                                 Handler handler)
+{
+    presentConfirm(text, anchor, std::move(handler));
+}
+
 void UserFeedback::showDefaultMessageAlertWithDetailText(const QString &text, Handler handler)
 {
     showMessage(text, {}, std::move(handler));

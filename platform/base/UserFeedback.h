@@ -43,6 +43,9 @@ public:
     // The same for a question whose "确定" destroys what the user has (a restore, a deletion): "取消" is the
     // default button, so an Enter pressed without reading keeps it.
     void showDestructiveConfirm(const QString &text, const Asker &asker, Handler handler);
+    // The same with buttons of the caller's titles, the first the default.
+    void showChoice(const QString &text, const QString &doneTitle, const QString &cancelTitle,
+                    const Asker &asker, Handler handler);
     // Toast on the anchor's window, removed after 2 s.
     virtual void showToast(const QString &text, const QObject *anchor) = 0;
 
@@ -68,6 +71,9 @@ protected:
     {
         presentConfirm(text, anchor, std::move(handler));
     }
+    // Without titles of its own a feedback asks as presentConfirm does.
+    virtual void presentChoice(const QString &text, const QString &doneTitle, const QString &cancelTitle,
+                               const QObject *anchor, Handler handler);
     // One operation's spinner on the anchor's window (hidden by force after
     // 20 s); endBusy hides that spinner only. Tokens are never 0.
     virtual quint64 beginBusy(const QObject *anchor) = 0;

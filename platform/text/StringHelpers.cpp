@@ -228,3 +228,18 @@ QString htmlText(const QString &html)
 {
     return QTextDocumentFragment::fromHtml(html).toPlainText();
 }
+
+QString plainToolTip(const QString &text)
+{
+    if (text.isEmpty())
+        return text;
+    // Any tooltip that looks like markup is read as rich text, and rich text
+    // loads what an <img> names; escaped and in a block of its own it is text.
+    return QStringLiteral("<p style='white-space:pre-wrap'>%1</p>").arg(text.toHtmlEscaped());
+}
+
+QString plainMnemonicText(const QString &text)
+{
+    QString out = text;
+    return out.replace(QLatin1Char('&'), QLatin1String("&&"));
+}

@@ -48,3 +48,11 @@ QString lp_replaceCharactersInRange(const QString &text, TextRange range, const 
 
 // The text read as an HTML document, returned as plain text.
 QString htmlText(const QString &html);
+
+// Untrusted text (a name, a network, a service reply) for widgets that would
+// read markup or mnemonics in it.
+// A tooltip that Qt shows exactly as written: markup is text, spaces and line
+// breaks stay, a long text wraps. "" stays "" (no tooltip).
+QString plainToolTip(const QString &text);
+// A button, menu or tab title whose "&" is a character, not a shortcut.
+QString plainMnemonicText(const QString &text);

@@ -65,6 +65,11 @@ void AboutPresenter::openWebPath(const QString &path)
     m_services.urls->openUrl(QUrl(base + path));
 }
 
+void AboutPresenter::openAddress(const QUrl &url)
+{
+    m_services.urls->openUrl(url);
+}
+
 void AboutPresenter::openDownloadPage()
 {
     openWebPath(QStringLiteral("/xiazai/"));

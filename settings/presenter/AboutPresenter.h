@@ -1,7 +1,9 @@
 #pragma once
 
 #include "app/services/Services.h"
+
 #include "core/model/Terminal.h"
+#include <QUrl>
 
 #include <QJsonArray>
 #include <QObject>
@@ -35,6 +37,8 @@ public:
     void openLink(const QString &link);
     void openDownloadPage(); // "/xiazai/"
     void openClientPage();   // "/mac/"
+    // A link of an agreement page shown from this tab.
+    void openAddress(const QUrl &url);
 
 signals:
     void changed();

@@ -27,8 +27,11 @@ AboutSettingsTab::AboutSettingsTab(AboutPresenter *presenter, QWidget *parent)
     layout->addWidget(name, 0, Qt::AlignHCenter);
     m_appVersion = new QLabel(this);
     m_appVersion->setObjectName(QStringLiteral("appVersionLab"));
+    m_appVersion->setTextFormat(Qt::PlainText);
     m_serviceVersion = new QLabel(this);
     m_serviceVersion->setObjectName(QStringLiteral("serverVersionLab"));
+    // The version comes from the service: text, not markup.
+    m_serviceVersion->setTextFormat(Qt::PlainText);
     layout->addWidget(m_appVersion, 0, Qt::AlignHCenter);
     layout->addWidget(m_serviceVersion, 0, Qt::AlignHCenter);
 
@@ -61,8 +64,10 @@ AboutSettingsTab::AboutSettingsTab(AboutPresenter *presenter, QWidget *parent)
     connect(m_download, &QPushButton::clicked, m_presenter, &AboutPresenter::openDownloadPage);
     connect(m_clientPage, &QPushButton::clicked, m_presenter, &AboutPresenter::openClientPage);
     connect(m_presenter, &AboutPresenter::changed, this, &AboutSettingsTab::render);
-    connect(m_presenter, &AboutPresenter::pageWanted, this,
-            [this](const QString &page) { AgreementPageWindow::open(page, window()); });
+    connect(m_presenter, &AboutPresenter::pageWanted, this, [this](const QString &page) {
+        connect(AgreementPageWindow::open(page, window()), &AgreementPageWindow::linkClicked, m_presenter,
+                &AboutPresenter::openAddress);
+    });
     render();
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/uikit/AppImages.h"
 #include "app/uikit/AvatarLoader.h"
+#include "app/uikit/ElidedLabel.h"
 #include "settings/presenter/AccountSettingsPresenter.h"
 #include "settings/view/NickNameSheet.h"
 #include "settings/view/SettingsTabStyle.h"
@@ -67,7 +68,7 @@ AccountSettingsTab::AccountSettingsTab(AccountSettingsPresenter *presenter, QWid
     names->setSpacing(6);
     auto *nickRow = new QHBoxLayout;
     nickRow->setSpacing(10);
-    m_nick = new QLabel(this);
+    m_nick = new ElidedLabel(this);
     m_nick->setObjectName(QStringLiteral("nickNameLab"));
     QFont nickFont = m_nick->font();
     nickFont.setPixelSize(16);
@@ -81,7 +82,7 @@ AccountSettingsTab::AccountSettingsTab(AccountSettingsPresenter *presenter, QWid
     auto *accountRow = new QHBoxLayout;
     accountRow->setSpacing(6);
     accountRow->addWidget(rowTitle(QStringLiteral("账号："), this));
-    m_account = new QLabel(this);
+    m_account = new ElidedLabel(this);
     m_account->setObjectName(QStringLiteral("accountLab"));
     m_account->setTextInteractionFlags(Qt::TextSelectableByMouse);
     accountRow->addWidget(m_account, 1);
@@ -103,7 +104,8 @@ AccountSettingsTab::AccountSettingsTab(AccountSettingsPresenter *presenter, QWid
     m_emailButton = linkButton(QString(), "emailBindStatusBtn", this);
     m_mobile = new QLabel(this);
     m_mobile->setObjectName(QStringLiteral("telLab"));
-    m_email = new QLabel(this);
+    m_mobile->setTextFormat(Qt::PlainText);
+    m_email = new ElidedLabel(this, Qt::ElideMiddle);
     m_email->setObjectName(QStringLiteral("emailLab"));
     m_email->setMinimumWidth(120);
     int row = 0;
@@ -172,11 +174,10 @@ void AccountSettingsTab::showAvatar(const QPixmap &image)
 void AccountSettingsTab::render()
 {
     const AccountSettingsPresenter &p = *m_presenter;
-    m_nick->setText(p.nick());
-    m_nick->setToolTip(p.nick());
+    m_nick->setFullText(p.nick());
     // An account label keeps its text while the profile has no account name.
     if (!p.account().isEmpty())
-        m_account->setText(p.account());
+        m_account->setFullText(p.account());
     if (p.avatarBusy()) {
         if (!m_showingPicked) {
             m_showingPicked = true;
@@ -209,9 +210,7 @@ void AccountSettingsTab::render()
     m_emailButton->setText(p.emailBound() ? AccountSettingsPresenter::BoundText
                                           : AccountSettingsPresenter::UnboundText);
     m_mobile->setText(p.mobileText());
-    const QString email = p.emailText();
-    m_email->setText(m_email->fontMetrics().elidedText(email, Qt::ElideMiddle, 260));
-    m_email->setToolTip(email);
+    m_email->setFullText(p.emailText());
 }
 
 QString AccountSettingsTab::avatarFolder()

@@ -4,6 +4,7 @@
 
 class AccountSettingsPresenter;
 class AvatarLoader;
+class ElidedLabel;
 class NickNameSheet;
 class QCheckBox;
 class QLabel;
@@ -27,10 +28,10 @@ public:
     QPushButton *wechatButton() const { return m_wechat; }
     QPushButton *qqButton() const { return m_qq; }
     QCheckBox *wechatReminderBox() const { return m_reminder; }
-    QLabel *nickLabel() const { return m_nick; }
-    QLabel *accountLabel() const { return m_account; }
+    ElidedLabel *nickLabel() const { return m_nick; }
+    ElidedLabel *accountLabel() const { return m_account; }
     QLabel *mobileLabel() const { return m_mobile; }
-    QLabel *emailLabel() const { return m_email; }
+    ElidedLabel *emailLabel() const { return m_email; }
     QPushButton *mobileButton() const { return m_mobileButton; }
     QPushButton *emailButton() const { return m_emailButton; }
     NickNameSheet *nickSheet() const { return m_sheet; }
@@ -53,9 +54,9 @@ private:
     QString m_avatarShown;
     bool m_showingPicked = false;
     QPushButton *m_avatar;
-    QLabel *m_nick;
+    ElidedLabel *m_nick;
     QPushButton *m_modifyNick;
-    QLabel *m_account;
+    ElidedLabel *m_account;
     QPushButton *m_password;
     QPushButton *m_wechat;
     QPushButton *m_qq;
@@ -64,6 +65,6 @@ private:
     QPushButton *m_mobileButton;
     QLabel *m_mobile;
     QPushButton *m_emailButton;
-    QLabel *m_email;
+    ElidedLabel *m_email;
     NickNameSheet *m_sheet = nullptr;
 };

@@ -55,6 +55,7 @@ PushProofOverlay::PushProofOverlay(PushProofPresenter *presenter, QWidget *windo
     m_nameTitle->setObjectName(QStringLiteral("typeNameLab"));
     m_account = new QLabel(m_panel);
     m_account->setObjectName(QStringLiteral("typeAccountLab"));
+    m_account->setTextFormat(Qt::PlainText);
     m_proofTitle = new QLabel(m_panel);
     m_proofTitle->setObjectName(QStringLiteral("typeVCodeLab"));
     m_field = new QLineEdit(m_panel);

@@ -27,6 +27,7 @@ PushSettingsTab::PushSettingsTab(PushSettingsPresenter *presenter, QWidget *pare
     titleRow->addStretch(1);
     titleRow->addWidget(new QLabel(QStringLiteral("已推送"), this));
     m_count = new QLabel(this);
+    m_count->setTextFormat(Qt::PlainText);
     m_count->setObjectName(QStringLiteral("pushCountLab"));
     titleRow->addWidget(m_count);
     layout->addLayout(titleRow);

@@ -2,6 +2,7 @@
 // and the sheet a refused sign-in shows over it.
 
 #include "app/login/LoginPresenter.h"
+#include "app/services/DesktopUrlOpener.h"
 #include "app/shell/LoginWindow.h"
 #include "app/uikit/AlertManager.h"
 #include "core/model/LoginAccount.h"
@@ -73,6 +74,22 @@ SCREENSHOT_SCENE(login_accounts_open)
     window->show();
     window->presenter()->accountListClicked();
     return window;
+}
+
+SCREENSHOT_SCENE(link_not_opened_sheet)
+{
+    LoginWindow *window = filledLoginWindow();
+    window->show();
+    QMessageBox *sheet = AlertManager::showAlertWithMessage(
+        DesktopUrlOpener::notOpenedText(
+            QUrl(QStringLiteral("https://www.example.com/oauth/"
+                                "autoJump?from=mac&type=login&token=VGhpcyBpcyBhIHNpZ25lZCB0b2tlbg%3D%3D"))),
+        DesktopUrlOpener::copyTitle());
+    sheet->addButton(DesktopUrlOpener::closeTitle(), QMessageBox::RejectRole);
+    sheet->setParent(window, sheet->windowFlags());
+    sheet->setWindowModality(Qt::WindowModal);
+    QObject::connect(sheet, &QObject::destroyed, window, &QObject::deleteLater);
+    return sheet;
 }
 
 SCREENSHOT_SCENE(login_error_sheet)

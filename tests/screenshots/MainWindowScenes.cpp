@@ -55,7 +55,7 @@ void addNotes(Context *ctx, Classify *c, const QList<SceneNote> &notes)
 }
 
 Context *mainStore(const QString &file, const QStringList &names, bool locked,
-                   const QList<SceneNote> &notes = {})
+                   const QList<SceneNote> &notes = {}, const QString &nick = QStringLiteral("小明"))
 {
     if (!TestStore::setupCoreDataAtPath(TestEnv::rootFolder() + "/" + file).ok())
         return nullptr;
@@ -74,16 +74,16 @@ Context *mainStore(const QString &file, const QStringList &names, bool locked,
     UserDefaults::setValue("userId", "77");
     auto *info = ctx->create<UserInfo>();
     info->setUserId(77);
-    info->setNick("小明");
+    info->setNick(nick);
     info->setLockScreenPassword(locked ? "1234" : "");
     info->setIsDefaultLockScreen(locked);
     return ctx->saveAndWait().ok ? ctx : nullptr;
 }
 
 MainWindow *mainWindow(const QString &file, const QStringList &names, bool locked,
-                       const QList<SceneNote> &notes = {})
+                       const QList<SceneNote> &notes = {}, const QString &nick = QStringLiteral("小明"))
 {
-    if (!mainStore(file, names, locked, notes))
+    if (!mainStore(file, names, locked, notes, nick))
         return nullptr;
     auto *w = new MainWindow(sceneServices(*TestStore::store()), nullptr);
     w->resize(MainWindow::defaultSize());
@@ -142,6 +142,21 @@ SCREENSHOT_SCENE(main_window_skin_records)
 SCREENSHOT_SCENE(main_window_skin_search)
 {
     return skinnedWindow("main-skin-search.sqlite", CategoryColumnPresenter::Pane::Search);
+}
+
+// A nickname too long for the title bar, and names that look like markup: shown as typed.
+const QString kLongNick = QStringLiteral("一个非常非常长的昵称<b>加粗</b>&amp;用来看看截断的样子😀😀😀");
+
+SCREENSHOT_SCENE(main_window_long_nick)
+{
+    return mainWindow("main-long-nick.sqlite",
+                      {"<b>x</b>", "<img src=/dev/zero>", "<a href=x>y</a>", "&amp;"}, false, {{"周会"}},
+                      kLongNick);
+}
+
+SCREENSHOT_SCENE(main_window_locked_long_nick)
+{
+    return mainWindow("main-locked-long-nick.sqlite", {"默认"}, true, {}, kLongNick);
 }
 
 SCREENSHOT_SCENE(main_window_locked)

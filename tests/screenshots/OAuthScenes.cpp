@@ -12,10 +12,15 @@
 namespace {
 
 // Opens nothing and says so, as a desktop without a browser does.
+// (at once, so that the scene is drawn with the answer).
 class NoBrowser final : public UrlOpener
 {
-public:
-    bool openUrl(const QUrl &) override { return false; }
+protected:
+    void open(const QUrl &, Done done) override
+    {
+        if (done)
+            done(false);
+    }
 };
 
 QWidget *waitingDialog(UrlOpener &urls)

@@ -158,6 +158,17 @@ SCREENSHOT_SCENE(settings_account_bound)
     return settingsOn(SettingsWindowPresenter::AccountTab, "settings-account-bound.sqlite", bound);
 }
 
+SCREENSHOT_SCENE(settings_account_long_nick)
+{
+    return settingsOn(SettingsWindowPresenter::AccountTab, "settings-account-long-nick.sqlite",
+                      [](UserInfo *info, UserSet *set) {
+                          bound(info, set);
+                          info->setValue("nick",
+                                         "一个非常非常长的昵称<b>加粗</b>&amp;用来看看截断的样子😀😀😀😀");
+                          info->setValue("account", "<a href=x>y</a>&amp;");
+                      });
+}
+
 SCREENSHOT_SCENE(settings_account_nick_sheet)
 {
     SettingsWindow *window =

@@ -1,7 +1,10 @@
 #include "tests/support/RecordingUrlOpener.h"
 
-bool RecordingUrlOpener::openUrl(const QUrl &url)
+#include <QTimer>
+
+void RecordingUrlOpener::open(const QUrl &url, Done done)
 {
     opened << url;
-    return true;
+    if (done)
+        QTimer::singleShot(0, &m_timers, [done, ok = opens] { done(ok); });
 }

@@ -2,6 +2,8 @@
 
 #include "app/mainwindow/presenter/LockPresenter.h"
 #include "app/uikit/AppImages.h"
+#include "app/uikit/AvatarLoader.h"
+#include "app/uikit/ElidedLabel.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -41,11 +43,28 @@ LockOverlay::LockOverlay(LockPresenter *presenter, const QList<QWidget *> &cover
     col->setAlignment(Qt::AlignCenter);
     col->setSpacing(12);
     auto *avatar = new QLabel(m_panel);
-    avatar->setPixmap(AppImages::pixmap(QStringLiteral("user_default_head"), {60, 60}, devicePixelRatioF()));
+    avatar->setObjectName(QStringLiteral("lockAvatar"));
     avatar->setFixedSize(60, 60);
-    auto *nick = new QLabel(m_presenter->nick(), m_panel);
+    // The user's picture, the placeholder until it has arrived (or when it cannot be had).
+    const auto showAvatar = [this, avatar](const QPixmap &image) {
+        const qreal dpr = devicePixelRatioF();
+        const QPixmap src =
+            image.isNull() ? AppImages::pixmap(QStringLiteral("user_default_head"), {60, 60}, dpr) : image;
+        avatar->setPixmap(AvatarLoader::round(src, 60, dpr));
+    };
+    showAvatar({});
+    auto *loader = new AvatarLoader(this);
+    connect(loader, &AvatarLoader::loaded, avatar, [showAvatar](const QString &, const QPixmap &image) {
+        if (!image.isNull())
+            showAvatar(image);
+    });
+    loader->load(m_presenter->avatarUrl());
+    auto *nick = new ElidedLabel(m_panel);
     nick->setObjectName(QStringLiteral("lockNick"));
+    nick->setAlignment(Qt::AlignCenter);
+    nick->setMaximumWidth(320);
     nick->setStyleSheet(QStringLiteral("color:#333333;font-size:14px;"));
+    nick->setFullText(m_presenter->nick());
     m_password = new QLineEdit(m_panel);
     m_password->setObjectName(QStringLiteral("lockPassword"));
     m_password->setEchoMode(QLineEdit::Password);

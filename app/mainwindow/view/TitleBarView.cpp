@@ -5,6 +5,7 @@
 #include "app/uikit/AvatarLoader.h"
 #include "app/uikit/ControlSkin.h"
 #include "app/uikit/TipButton.h"
+#include "platform/text/StringHelpers.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -88,10 +89,13 @@ TitleBarView::TitleBarView(TitleBarPresenter *presenter, const ControlSkin &skin
 
 void TitleBarView::render()
 {
-    const QFontMetrics fm(m_name->font());
-    m_name->setText(m_presenter->nick());
-    m_name->setMaximumWidth(260);
-    m_name->setToolTip(m_presenter->nick());
+    // A long nickname is cut with "…" at a character boundary; "&" in it is a character, not a shortcut.
+    const QString nick = m_presenter->nick();
+    m_name->ensurePolished();
+    const QString shown = m_name->fontMetrics().elidedText(nick, Qt::ElideRight, NameWidth);
+    m_name->setText(plainMnemonicText(shown));
+    m_name->setMaximumWidth(NameWidth + 16);
+    m_name->setToolTip(shown == nick ? QString() : plainToolTip(nick));
     // The same address is not fetched again.
     const QString avatar = m_presenter->avatarUrl();
     if (avatar != m_avatarLoader->address()) {

@@ -15,6 +15,8 @@ class TitleBarView : public QWidget
     Q_OBJECT
 public:
     static constexpr int BarHeight = 50;
+    // The widest the nickname is drawn; a longer one is cut with "…".
+    static constexpr int NameWidth = 240;
 
     TitleBarView(TitleBarPresenter *presenter, const ControlSkin &skin, QWidget *parent = nullptr);
 

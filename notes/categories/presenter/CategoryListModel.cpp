@@ -1,4 +1,5 @@
 #include "notes/categories/presenter/CategoryListModel.h"
+#include "platform/text/StringHelpers.h"
 
 CategoryListModel::CategoryListModel(QObject *parent) : QAbstractListModel(parent) {}
 
@@ -14,8 +15,9 @@ QVariant CategoryListModel::data(const QModelIndex &index, int role) const
     const Row &r = m_rows.at(index.row());
     switch (role) {
     case Qt::DisplayRole:
-    case Qt::ToolTipRole:
         return r.name;
+    case Qt::ToolTipRole:
+        return plainToolTip(r.name);
     case ColorRole:
         return r.color;
     case DueRole:

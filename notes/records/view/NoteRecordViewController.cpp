@@ -8,6 +8,7 @@
 #include "notes/records/view/NoteCompleteListViewController.h"
 #include "notes/records/view/NoteDateListViewController.h"
 #include "notes/records/view/NoteLogListViewController.h"
+#include "platform/text/StringHelpers.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -157,7 +158,7 @@ void NoteRecordViewController::render()
             combo->addItems(items);
         }
         combo->setCurrentIndex(m_presenter->selectedIndex(i));
-        combo->setToolTip(combo->currentText());
+        combo->setToolTip(plainToolTip(combo->currentText()));
     }
     m_popUps[2]->setVisible(m_presenter->isThirdVisible());
     m_stack->setCurrentIndex(segment);

@@ -1,6 +1,7 @@
 #include "notes/reminderwindow/presenter/WifiNetworkListModel.h"
 
 #include "notes/reminderwindow/presenter/WIFIRemindPresenter.h"
+#include "platform/text/StringHelpers.h"
 
 #include <QSet>
 
@@ -32,10 +33,11 @@ QVariant WifiNetworkListModel::data(const QModelIndex &index, int role) const
             return network ? network->name : WIFIRemindPresenter::anyNetworkTitle();
         return network ? network->alias : QString();
     case Qt::ToolTipRole:
+        // A nearby access point chooses its own name: shown as text, never as markup.
         if (index.column() == NameColumn && network && !network->name.isEmpty())
-            return network->name;
+            return plainToolTip(network->name);
         if (index.column() == AliasColumn && network && !network->alias.isEmpty())
-            return network->alias;
+            return plainToolTip(network->alias);
         return {};
     case Qt::CheckStateRole:
         if (index.column() != NameColumn)

@@ -83,6 +83,7 @@ DateRemindViewController::DateRemindViewController(const NoteRemindModel &remind
 
     auto *summary = new SummaryLabel(this);
     summary->setWordWrap(true);
+    summary->setTextFormat(Qt::PlainText);
     summary->setCursor(Qt::PointingHandCursor);
     summary->setForegroundRole(QPalette::Link);
     summary->clicked = [this] { m_presenter->clickSummary(); };

@@ -64,6 +64,7 @@ NoteSearchViewController::NoteSearchViewController(const Services &services, QWi
     scopeRow->addStretch(1);
 
     m_tipLabel = new QLabel(this);
+    m_tipLabel->setTextFormat(Qt::PlainText);
     m_tipLabel->setObjectName(QStringLiteral("tipLabel"));
     QPalette tp = m_tipLabel->palette();
     tp.setColor(QPalette::WindowText, QColor(0xff, 0x33, 0x00));

@@ -4,6 +4,7 @@
 #include "app/agreementwindows/AgreementPrompts.h"
 #include "app/uikit/ControlSkin.h"
 #include "app/uikit/CustomButton.h"
+#include "platform/base/UrlOpener.h"
 #include "platform/base/UserDefaults.h"
 #include "tests/support/TestEnv.h"
 
@@ -187,6 +188,26 @@ private slots:
         window->close();
         flushDeletes();
         QVERIFY(!window);
+    }
+
+    // A web link of a page goes to the program's opener (which tells the
+    // user when no browser took it); other links open nothing.
+    void webLinksGoToTheOpener()
+    {
+        struct Opener final : UrlOpener
+        {
+            QList<QUrl> opened;
+
+        protected:
+            void open(const QUrl &url, Done) override { opened << url; }
+        } urls;
+        QPointer<AgreementPageWindow> window =
+            AgreementPageWindow::open(QStringLiteral("protocol"), login.get(), &urls);
+        emit window->textView()->anchorClicked(QUrl(QStringLiteral("https://web.example/help")));
+        emit window->textView()->anchorClicked(QUrl(QStringLiteral("file:///etc/passwd")));
+        QCOMPARE(urls.opened, QList<QUrl>{QUrl(QStringLiteral("https://web.example/help"))});
+        window->close();
+        flushDeletes();
     }
 };
 

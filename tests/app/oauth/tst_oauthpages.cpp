@@ -2,6 +2,7 @@
 // the web view plugin is missing, and the real web view against the stand-in's
 // page where Qt WebEngine can run.
 
+#include "app/oauthwindows/AuthWebViewBackend.h"
 #include "app/oauthwindows/OAuthPages.h"
 #include "app/oauthwindows/OAuthWaitingPage.h"
 #include "app/oauthwindows/OAuthWebPage.h"
@@ -10,6 +11,7 @@
 #include "tests/support/TestEnv.h"
 
 #include <QDialog>
+#include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QtTest>
@@ -40,6 +42,51 @@ private slots:
         QTest::mouseClick(cancel, Qt::LeftButton);
         QCOMPARE(closed.size(), 1);
         QVERIFY(!waiting->dialog()->isVisible());
+    }
+
+    // When the desktop did not open the page, the waiting dialog says so.
+    void aPageNoBrowserOpenedIsSaid()
+    {
+        RecordingUrlOpener urls;
+        urls.opens = false;
+        OAuthPages pages(urls, {});
+        std::unique_ptr<AuthWebPage> page(pages.openPage(QStringLiteral("互联登录"), nullptr));
+        auto *waiting = qobject_cast<OAuthWaitingPage *>(page.get());
+        QVERIFY(waiting);
+        page->load(QUrl(QStringLiteral("http://127.0.0.1:1/oauth/jump?clientId=tmp1")));
+        QLabel *text = waiting->dialog()->findChild<QLabel *>();
+        QVERIFY(text);
+        QTRY_COMPARE(text->text(), OAuthWaitingPage::noBrowserText());
+    }
+
+    // The web view loads https, and plain http only from this machine; the
+    // page's own data: and blob: parts, nothing else.
+    void whatTheViewMayLoad_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<bool>("page");
+        QTest::addColumn<bool>("part");
+        QTest::newRow("https") << "https://open.example.com/connect" << true << true;
+        QTest::newRow("http elsewhere") << "http://open.example.com/connect" << false << false;
+        QTest::newRow("http loopback") << "http://127.0.0.1:8600/oauth/jump" << true << true;
+        QTest::newRow("http loopback range") << "http://127.8.9.10/" << true << true;
+        QTest::newRow("http localhost") << "http://LOCALHOST:8600/" << true << true;
+        QTest::newRow("http ipv6 loopback") << "http://[::1]:8600/" << true << true;
+        QTest::newRow("http look-alike") << "http://127.0.0.1.example.com/" << false << false;
+        QTest::newRow("http private address") << "http://192.168.1.1/" << false << false;
+        QTest::newRow("file") << "file:///etc/passwd" << false << false;
+        QTest::newRow("data") << "data:image/png;base64,AAAA" << false << true;
+        QTest::newRow("blob") << "blob:https://open.example.com/1" << false << true;
+        QTest::newRow("javascript") << "javascript:alert(1)" << false << false;
+        QTest::newRow("https without host") << "https:///x" << false << false;
+    }
+    void whatTheViewMayLoad()
+    {
+        QFETCH(QString, address);
+        QFETCH(bool, page);
+        QFETCH(bool, part);
+        QCOMPARE(authPageMayLoad(QUrl(address)), page);
+        QCOMPARE(authPageMayLoad(QUrl(address), true), part);
     }
 
     void closingByThePresenterIsNoUserClose()

@@ -143,8 +143,12 @@ private slots:
         QTest::newRow("pending with another code stays")
             << 201 << QJsonObject{{"status", "unauthorized"}} << ""
             << "" << false << none;
-        QTest::newRow("another code without status stays") << 500 << QJsonObject{} << ""
-                                                           << "" << false << none;
+        QTest::newRow("another code without status: closes with the message")
+            << 500 << QJsonObject{} << ""
+            << "" << true << QStringList{"授权已取消"};
+        QTest::newRow("another code, unknown status: closes with the message")
+            << 403 << QJsonObject{{"status", "expired"}} << ""
+            << "" << true << QStringList{"授权已取消"};
         QTest::newRow("another code and status: closes with the message")
             << 300 << QJsonObject{{"status", "unbound"}} << ""
             << "" << true << QStringList{"授权已取消"};

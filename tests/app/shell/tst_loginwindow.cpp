@@ -1,18 +1,27 @@
 // The login window's corners: rounded and transparent only where a compositing
 // manager blends them, a square opaque card elsewhere (a plain X server would
 // show the transparent pixels black), and the choice made again when the fact
-// changes between or during showings.
+// changes between or during showings. The remembered accounts show their
+// users' avatars from the service.
 
 #include "app/login/LoginPresenter.h"
+#include "app/shell/AccountRowDelegate.h"
 #include "app/shell/LoginWindow.h"
+#include "app/shell/RememberedAccountsPopup.h"
 #include "core/model/LoginAccount.h"
+#include "core/model/UserInfo.h"
+#include "platform/base/UserDefaults.h"
 #include "platform/store/Context.h"
+#include "service/api/ApiNetWorking.h"
+#include "service/standin/StandinService.h"
 #include "tests/support/StoreFixture.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestGraph.h"
 
+#include <QBuffer>
 #include <QExposeEvent>
 #include <QImage>
+#include <QListView>
 #include <QWindow>
 #include <QtTest>
 
@@ -175,6 +184,53 @@ private slots:
                          qAbs(pixel.blue() - dimmed(kBorder.blue())) <= 1,
                      qPrintable(pixel.name()));
         }
+    }
+
+    // Each row shows its user's avatar when the service serves it, the
+    // placeholder when it lies on another host of this machine.
+    void rememberedAccountsShowTheirAvatars()
+    {
+        QImage red(16, 16, QImage::Format_RGB32);
+        red.fill(Qt::red);
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        red.save(&buffer, "PNG");
+        StandinService service, elsewhere;
+        QVERIFY(service.listen());
+        QVERIFY(elsewhere.listen());
+        service.state().images.insert(QStringLiteral("7"), png);
+        elsewhere.state().images.insert(QStringLiteral("7"), png);
+        UserDefaults::setValue(ApiNetWorking::ApiBaseUrlKey, service.baseUrl().toString());
+        const QString own = service.baseUrl().resolved(QUrl(QStringLiteral("img/7.png"))).toString();
+        const QString foreign = elsewhere.baseUrl().resolved(QUrl(QStringLiteral("img/7.png"))).toString();
+        for (const auto &[id, account, avatar] :
+             {std::tuple{1, "13800000001", own}, std::tuple{2, "13800000002", foreign}}) {
+            auto *row = store->ctx()->create<LoginAccount>();
+            row->setUserId(id);
+            row->setAccount(QString::fromLatin1(account));
+            auto *info = store->ctx()->create<UserInfo>();
+            info->setUserId(id);
+            info->setAvatar(avatar);
+        }
+        QVERIFY(bool(store->ctx()->saveAndWait()));
+        makeWindow(false);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        window->presenter()->accountListClicked();
+        auto *popup = window->findChild<RememberedAccountsPopup *>();
+        QVERIFY(popup);
+        QTRY_VERIFY(!popup->delegate()->avatar(own).isNull());
+        QTest::qWait(100);
+        QVERIFY(popup->delegate()->avatar(foreign).isNull());
+        QCOMPARE(elsewhere.requestCount(QStringLiteral("img/7.png")), 0);
+        // The first row paints the picture in its avatar's place.
+        QListView *list = popup->list();
+        const QRect first = list->visualRect(list->model()->index(0, 0));
+        const QImage rows = list->viewport()->grab().toImage();
+        const QPoint centre(first.left() + 10 + AccountRowDelegate::AvatarSide / 2, first.center().y());
+        const qreal dpr = rows.devicePixelRatio();
+        QCOMPARE(rows.pixelColor(centre * dpr), QColor(Qt::red));
     }
 };
 

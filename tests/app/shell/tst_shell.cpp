@@ -680,7 +680,8 @@ private slots:
         garbage.close();
         start();
         QTRY_VERIFY(visibleSheet());
-        const QString text = visibleSheet()->informativeText();
+        // As read: a long path carries invisible break chances so that it wraps.
+        const QString text = visibleSheet()->informativeText().remove(QChar(0x200B));
         QVERIFY2(text.contains(path + QStringLiteral(".unreadable-")), qPrintable(text));
         QVERIFY(login()); // the start goes on with a fresh store
         QVERIFY(store());

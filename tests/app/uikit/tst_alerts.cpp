@@ -315,6 +315,21 @@ private slots:
         QVERIFY(headline->font().bold());
     }
 
+    // A long address or token wraps inside the sheet instead of running past its edge.
+    void aLongUnbrokenTextWraps()
+    {
+        const QString link = "https://www.example.com/oauth/autoJump?from=mac&type=login&token=" +
+                             QString("VGhpcyBpcyBhIHNpZ25lZCB0b2tlbg").repeated(4) + "%3D%3D";
+        AlertManager::showDefaultMessageAlertWithDetailText("无法打开链接：\n" + link, record());
+        QMessageBox *box = openBox();
+        QVERIFY(box);
+        QLabel *body = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_informativelabel"));
+        QVERIFY(body);
+        QCOMPARE(QString(body->text()).remove(QChar(0x200B)), "无法打开链接：\n" + link);
+        QVERIFY(body->heightForWidth(420) > 3 * body->fontMetrics().height());
+        QVERIFY(body->sizeHint().width() <= 440);
+    }
+
     void aHugeMessageOpensAtOnce()
     {
         // A runaway reply must not freeze the window while the text is laid out.

@@ -147,6 +147,66 @@ private slots:
         sync.reset(); // after the forced hide: nothing left to hide, nothing breaks
         QCOMPARE(scheduler->pending(), 0);
     }
+
+    // A modal window in front (the settings) takes every sheet, also those
+    // asked with no anchor (a service reply) or for the main window behind
+    // it, and the sheet takes Enter and Escape through the window system.
+    void aSheetGoesOnTheModalWindowInFrontAndTakesTheKeyboard_data()
+    {
+        QTest::addColumn<int>("asker"); // 0 nobody, 1 a widget of the main window, 2 of the settings
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("first");
+        QTest::newRow("no anchor, Enter") << 0 << int(Qt::Key_Return) << true;
+        QTest::newRow("no anchor, Escape") << 0 << int(Qt::Key_Escape) << false;
+        QTest::newRow("the main window's, Enter") << 1 << int(Qt::Key_Enter) << true;
+        QTest::newRow("the settings window's, Escape") << 2 << int(Qt::Key_Escape) << false;
+    }
+    void aSheetGoesOnTheModalWindowInFrontAndTakesTheKeyboard()
+    {
+        QFETCH(int, asker);
+        QFETCH(int, key);
+        QFETCH(bool, first);
+        settingsWindow->hide();
+        settingsWindow->setWindowModality(Qt::ApplicationModal);
+        settingsWindow->show();
+        QVERIFY(QTest::qWaitForWindowActive(settingsWindow.get()));
+        WidgetFeedback feedback(*scheduler);
+        auto *mainField = new QPushButton(mainWindow.get());
+        auto *settingsField = new QPushButton(settingsWindow.get());
+        const QObject *anchors[] = {nullptr, mainField, settingsField};
+        QList<bool> answers;
+        feedback.showConfirm("网络连接失败", {nullptr, anchors[asker]},
+                             [&answers](bool ok) { answers << ok; });
+        QCOMPARE(openBoxes().size(), 1);
+        QMessageBox *box = openBoxes().first();
+        QCOMPARE(box->parentWidget(), settingsWindow.get());
+        QVERIFY(QTest::qWaitForWindowActive(box));
+        // Through the window system, as a keyboard does: a blocked window would drop the key.
+        QTest::keyClick(box->windowHandle(), Qt::Key(key));
+        QTRY_COMPARE(answers, QList<bool>{first});
+    }
+
+    // Two requests failing alike raise one sheet; each asker hears its answer.
+    void theSameMessageIsNotStacked()
+    {
+        WidgetFeedback feedback(*scheduler);
+        QList<int> answered;
+        feedback.showMessage("网络连接失败", {}, [&answered](bool) { answered << 1; });
+        feedback.showMessage("网络连接失败", {}, [&answered](bool) { answered << 2; });
+        feedback.showConfirm("网络连接失败", {}, [&answered](bool) { answered << 3; }); // other buttons
+        feedback.showMessage("服务繁忙", {}, [&answered](bool) { answered << 4; });
+        QCOMPARE(openBoxes().size(), 3);
+        QMessageBox *failed = nullptr;
+        for (QMessageBox *box : openBoxes())
+            if (box->informativeText() == QStringLiteral("网络连接失败") && box->buttons().size() == 1)
+                failed = box;
+        QVERIFY(failed);
+        button(failed, QStringLiteral("确定"))->click();
+        QTRY_COMPARE(answered, (QList<int>{1, 2}));
+        // Answered, the same text is a new question again.
+        feedback.showMessage("网络连接失败", {}, [&answered](bool) { answered << 5; });
+        QCOMPARE(openBoxes().size(), 3);
+    }
 };
 
 PRELVANE_TEST_MAIN(TestWidgetFeedback)

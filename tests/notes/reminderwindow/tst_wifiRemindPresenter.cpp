@@ -5,6 +5,7 @@
 #include "notes/reminderwindow/presenter/WifiNetworkListModel.h"
 #include "platform/store/Context.h"
 #include "tests/service/ServiceFixture.h"
+#include "tests/support/ShownText.h"
 #include "tests/support/StoreFixture.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/TestGraph.h"
@@ -174,6 +175,30 @@ private slots:
         for (int r : ticked())
             got << p->model()->index(r, WifiNetworkListModel::NameColumn).data().toString();
         QCOMPARE(got, tickedNames);
+    }
+
+    // A network's name is chosen by whoever runs the access point: its row
+    // and tooltip show it as typed, and nothing it names is read.
+    void networkNamesAreText_data()
+    {
+        QTest::addColumn<QString>("name");
+        for (const QString &text : untrustedTexts())
+            QTest::newRow(qPrintable(text)) << text;
+    }
+    void networkNamesAreText()
+    {
+        QFETCH(QString, name);
+        f->tester().wifis = QJsonArray{QJsonObject{{"wifiId", "31"}, {"name", name}, {"alias", name}}};
+        open(wifiValue("31"));
+        const int row = rowNamed(name);
+        QVERIFY(row > 0);
+        for (int column : {int(WifiNetworkListModel::NameColumn), int(WifiNetworkListModel::AliasColumn)}) {
+            const QModelIndex index = p->model()->index(row, column);
+            QCOMPARE(index.data().toString(), name);
+            const ShownText shown = shownAsQtShowsIt(index.data(Qt::ToolTipRole).toString());
+            QCOMPARE(shown.text, name);
+            QCOMPARE(shown.loaded, QStringList());
+        }
     }
 
     // Without the service the store's networks are shown and ticked; a failed list changes nothing.

@@ -4,6 +4,9 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFontDatabase>
+#include <QKeySequence>
+#include <QTextBlock>
+#include <QTextDocument>
 
 #include <map>
 
@@ -314,6 +317,52 @@ private slots:
         QCOMPARE(htmlText("<p>a &amp; b</p>"), QString("a & b"));
         QCOMPARE(htmlText(QString::fromUtf8("<b>中</b>文<br>😀")), QString::fromUtf8("中文\n😀"));
         QCOMPARE(htmlText(""), QString(""));
+    }
+
+    // Untrusted text in a tooltip is read back exactly as typed, whatever
+    // markup it holds, and names nothing to load.
+    void plainToolTips_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("bold") << QStringLiteral("<b>x</b>");
+        QTest::newRow("image") << QStringLiteral("<img src=/dev/zero>");
+        QTest::newRow("link") << QStringLiteral("<a href=x>y</a>");
+        QTest::newRow("entity") << QStringLiteral("&amp;");
+        QTest::newRow("spaces and lines") << QStringLiteral("a  b\n<i>c</i>");
+        QTest::newRow("plain chinese") << QStringLiteral("工作 & 生活");
+    }
+    void plainToolTips()
+    {
+        QFETCH(QString, text);
+        const QString tip = plainToolTip(text);
+        QVERIFY(Qt::mightBeRichText(tip)); // so Qt reads it as the markup we made, not guessing
+        QTextDocument document;
+        document.setHtml(tip);
+        QCOMPARE(document.toPlainText(), text);
+        for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
+            for (auto it = block.begin(); !it.atEnd(); ++it) {
+                QVERIFY(!it.fragment().charFormat().isImageFormat());
+                QVERIFY(!it.fragment().charFormat().isAnchor());
+            }
+        QCOMPARE(plainToolTip(QString()), QString());
+    }
+
+    void plainMnemonics_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("none") << QStringLiteral("工作") << QStringLiteral("工作");
+        QTest::newRow("one") << QStringLiteral("A&B") << QStringLiteral("A&&B");
+        QTest::newRow("entity") << QStringLiteral("&amp;") << QStringLiteral("&&amp;");
+        QTest::newRow("doubled") << QStringLiteral("&&") << QStringLiteral("&&&&");
+    }
+    void plainMnemonics()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, shown);
+        QCOMPARE(plainMnemonicText(text), shown);
+        // What a button draws: every "&&" is one "&", nothing underlined.
+        QCOMPARE(QKeySequence::mnemonic(plainMnemonicText(text)), QKeySequence());
     }
 
     void measuredSizes()
