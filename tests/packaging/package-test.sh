@@ -13,6 +13,9 @@
 # The cache (default <build-dir>/package-test-cache) keeps the downloaded
 # packages and the bare root between runs.
 set -euo pipefail
+# The windows' titles are Chinese: xwininfo prints them only in a UTF-8 locale
+# (a minimal system sets none).
+export LC_ALL=C.UTF-8
 build=$(cd "$1" && pwd)
 cache=${2:-$build/package-test-cache}
 mirror=${PRELVANE_DEBIAN_MIRROR:-http://deb.debian.org/debian}
@@ -155,14 +158,17 @@ in_root test -x /usr/bin/prelvane || fail "no /usr/bin/prelvane"
 in_root test -f /etc/xdg/autostart/prelvane-autostart.desktop || fail "no autostart entry"
 
 step "the login window under a virtual display"
-display=
-for n in $(seq 90 120); do
-  if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then display=:$n; break; fi
-done
-[ -n "$display" ] || fail "no free display number"
-Xvfb "$display" -screen 0 1280x800x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+# Xvfb picks a free display itself: in a chroot the lock files of the servers
+# outside are not seen, while their sockets are.
+Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
 xvfb_pid=$!
-for _ in $(seq 100); do [ -e "/tmp/.X11-unix/X${display#:}" ] && break; sleep 0.1; done
+for _ in $(seq 100); do
+  [ -s "$work/display" ] && break
+  kill -0 "$xvfb_pid" 2>/dev/null || break
+  sleep 0.1
+done
+[ -s "$work/display" ] || { cat "$work/xvfb.log"; fail "Xvfb did not start"; }
+display=:$(tr -dc 0-9 <"$work/display")
 run_as_user() {
   in_root env -i HOME=/home/user USER=user LANG=C.UTF-8 DISPLAY="$display" XDG_RUNTIME_DIR=/tmp/runtime-user \
     QT_QPA_PLATFORM=xcb PATH=/usr/bin:/bin setpriv --reuid=user --regid=user --init-groups "$@"
