@@ -208,8 +208,6 @@ void DemoSeed::seed(StandinState &state, NoteSyncHandlers &notes, const QDateTim
         }
     }
     seedRecords(state, notes, a, now);
-    // Yesterday's snapshot of these notes, which the settings can restore (the
-    // account's own listed date has no data behind it).
-    a.snapshots = QJsonArray{};
+    // Yesterday's snapshot of these notes, which the settings can restore.
     notes.takeSnapshot(a, snapshotDate(now));
 }

@@ -66,11 +66,16 @@ NoteSyncHandlers::NoteSyncHandlers(StandinService &service)
         const auto it = data(account).classes.constFind(classId);
         return it != data(account).classes.constEnd() && !it->deleted;
     };
-    service.registerHandler("note/sync", [this](StandinService::Context &c) {
+    service.registerHandler("note/sync", [this, &service](StandinService::Context &c) {
         if (c.request.method == "GET") {
             ++data(*c.user).pullCount;
             const qint64 since = number(c.request.params.value("version"));
-            return R::ok(pullReply(*c.user, since));
+            QJsonObject reply = pullReply(*c.user, since);
+            if (reply.contains("syncUserInfoResult"))
+                reply.insert(
+                    "syncUserInfoResult",
+                    QJsonObject{{"isChange", true}, {"detail", service.servedProfile(*c.user, c.request)}});
+            return R::ok(reply);
         }
         return R::ok(applyPush(c.state, *c.user, c.request.params));
     });

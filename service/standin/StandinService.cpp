@@ -201,6 +201,25 @@ QUrl StandinService::baseUrl() const
     return QUrl(QStringLiteral("%1://127.0.0.1:%2/").arg(m_tls ? "https" : "http").arg(port()));
 }
 
+QString StandinService::requestBase(const StandinRequest &request) const
+{
+    static const QRegularExpression loopback(
+        QStringLiteral("^(127\\.0\\.0\\.1|localhost|\\[::1\\])(:\\d{1,5})?$"));
+    const QString host = QString::fromLatin1(request.header("host")).trimmed();
+    if (!loopback.match(host).hasMatch())
+        return baseUrl().toString();
+    return QStringLiteral("%1://%2/").arg(m_tls ? "https" : "http", host);
+}
+
+QJsonObject StandinService::servedProfile(const StandinAccount &account, const StandinRequest &request) const
+{
+    QJsonObject info = account.userInfo;
+    const QString avatar = info.value("avatar").toString();
+    if (avatar.startsWith(QLatin1String("img/")))
+        info.insert("avatar", requestBase(request) + avatar);
+    return info;
+}
+
 void StandinService::registerHandler(const QString &path, Handler handler)
 {
     m_handlers.insert(path, std::move(handler));
@@ -578,10 +597,14 @@ bool StandinService::servePage(QTcpSocket *socket, const StandinRequest &req)
                     openId = a.openIds.value(bindType);
                     break;
                 }
-            if (openId.isEmpty())
+            if (openId.isEmpty()) {
                 m_state.oauthStates.insert(clientId, QJsonObject{{"status", "unbound"}});
-            else
-                authorise(clientId, openId);
+                page(QStringLiteral("<p>这个%1还没有绑定任何账号。请先用账号和密码登录，"
+                                    "再在设置的“账号”页绑定%1。</p>")
+                         .arg(name));
+                return true;
+            }
+            authorise(clientId, openId);
         }
         page(QStringLiteral("<p>已授权，请返回应用</p>"));
         return true;
@@ -653,11 +676,15 @@ void StandinService::registerBuiltins()
         emit codeIssued(mobile, code);
         return R::ok();
     });
-    registerHandler("user/userInfo", [](Context &c) { return R::ok(c.user->userInfo); });
+    registerHandler("user/userInfo", [this](Context &c) { return R::ok(servedProfile(*c.user, c.request)); });
     registerHandler("user/userInfo/modify", [](Context &c) {
         for (auto it = c.request.params.begin(); it != c.request.params.end(); ++it)
             if (it.key() != QLatin1String("version"))
                 c.user->userInfo.insert(it.key(), it.value());
+        // One of our images is kept by its path, so that it outlives this run's port.
+        const QString image = c.state.imagePathOf(c.user->userInfo.value("avatar").toString());
+        if (!image.isEmpty())
+            c.user->userInfo.insert("avatar", image);
         const QJsonObject reply = versionData(*c.user);
         c.user->userInfoVersion = c.user->version;
         return R::ok(reply);
@@ -761,7 +788,7 @@ void StandinService::registerBuiltins()
             return R::error(400, QStringLiteral("图片格式不正确"));
         const QString id = c.state.newId();
         c.state.images.insert(id, c.request.images.constFirst());
-        const QString address = baseUrl().resolved(QUrl(QStringLiteral("img/%1.png").arg(id))).toString();
+        const QString address = requestBase(c.request) + QStringLiteral("img/%1.png").arg(id);
         return R::ok(QJsonObject{{"filePath", address}}, R::Form::Plain);
     });
     registerHandler("sys/terminal/list", [](Context &c) { return R::ok(c.state.terminals); });

@@ -109,6 +109,12 @@ public:
     // "http(s)://127.0.0.1:<port>/" (the API base address) and the same
     // without the trailing "/" (the web base address).
     QUrl baseUrl() const;
+    // The base address as the request reached it ("http://localhost:<port>/" for
+    // a request to localhost); baseUrl() when its Host names no loopback address.
+    QString requestBase(const StandinRequest &request) const;
+    // The profile row as the request gets it: a stored image path becomes an
+    // address under the request's base.
+    QJsonObject servedProfile(const StandinAccount &account, const StandinRequest &request) const;
 
     StandinState &state() { return m_state; }
 

@@ -1,6 +1,29 @@
 #include "service/standin/StandinState.h"
 
+#include <QRegularExpression>
+#include <QUrl>
 #include <QUuid>
+
+QJsonObject StandinState::defaultSettingsRow()
+{
+    // Every attribute the settings row's import reads, as the service sends them.
+    return QJsonObject{{"noteAddPositionType", 0},
+                       {"noteCompleteActionType", 0},
+                       {"hyperlinkDistinguish", 0},
+                       {"noteFontSize", 12.5}, // the size the note text is shown in
+                       {"remindTypes", "1"},
+                       {"remindSoundName", QStringLiteral("标准铃声1")},
+                       {"remindSoundPath", QStringLiteral("标准铃声1.wav")},
+                       {"importantRemindInterval", 5},
+                       {"wifiSilenceRemindInterval", 0}, // "无间隔", the first choice of the settings
+                       {"newSkinColor", "#10b56c"},      // the default skin
+                       {"skinType", 0},
+                       {"timerPushCycle", 0},
+                       {"timerPushCycleTime", ""},
+                       {"timerPushCTypes", "1"},
+                       {"timerPushEmail", ""},
+                       {"pushEmailCount", 0}};
+}
 
 StandinState StandinState::seeded()
 {
@@ -80,22 +103,22 @@ StandinAccount &StandinState::addAccount(const QString &account, const QString &
                              {"regType", 1},
                              {"syncSettings", "1,2,3"},
                              {"isEmptyPassword", false}};
-    a.sysSet = QJsonObject{{"noteAddPositionType", 0},
-                           {"noteCompleteActionType", 0},
-                           {"hyperlinkDistinguish", 0},
-                           {"remindTypes", "1"},
-                           {"remindSoundName", QStringLiteral("标准铃声1")},
-                           {"remindSoundPath", QStringLiteral("标准铃声1.wav")},
-                           {"importantRemindInterval", 5},
-                           {"wifiSilenceRemindInterval", 0}, // "无间隔", the first choice of the settings
-                           {"newSkinColor", "#10b56c"},      // the default skin
-                           {"skinType", 0},
-                           {"timerPushCycle", 0},
-                           {"timerPushCycleTime", ""},
-                           {"timerPushCTypes", "1"},
-                           {"timerPushEmail", ""},
-                           {"pushEmailCount", 0}};
-    a.snapshots = QJsonArray{QJsonObject{{"snapshotDate", "2026/12/1 0:00:00"}}};
+    a.sysSet = defaultSettingsRow();
+    // No snapshot yet: the list offers only what a restore can bring back.
     accounts.append(a);
     return accounts.last();
+}
+
+QString StandinState::imagePathOf(const QString &address) const
+{
+    static const QRegularExpression imagePath(QStringLiteral("^/?img/(\\d+)\\.png$"));
+    const QUrl url(address);
+    const bool here = url.isRelative() ||
+                      ((url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https")) &&
+                       (url.host() == QLatin1String("127.0.0.1") ||
+                        url.host() == QLatin1String("localhost") || url.host() == QLatin1String("::1")));
+    const QRegularExpressionMatch m = imagePath.match(url.path());
+    if (!here || !m.hasMatch() || !images.contains(m.captured(1)))
+        return {};
+    return QStringLiteral("img/%1.png").arg(m.captured(1));
 }

@@ -23,7 +23,7 @@ struct StandinAccount
     qint64 userInfoVersion = 0;      // the data version of the last profile change
     qint64 sysSetVersion = 0;        // the data version of the last settings change
     QJsonArray wifis;                // saved networks {wifiId, name, alias}
-    QJsonArray snapshots;            // {snapshotDate}
+    QJsonArray snapshots;            // {snapshotDate}, only dates whose data is kept
     QJsonArray teamVersions;
     // Free room for handlers registered by other tests (note data etc.).
     QJsonObject extra;
@@ -38,12 +38,15 @@ struct StandinState
     QJsonArray terminals;
     // oauth temp client id -> {"status", "openId"} the authorisation page would leave.
     QHash<QString, QJsonObject> oauthStates;
-    // Uploaded images by id, served at "img/<id>.png".
+    // Uploaded images by id, served at "img/<id>.png". A profile keeps the
+    // path, never the address: the port changes from run to run.
     QHash<QString, QByteArray> images;
     // The last text-message code issued per userId (not kept between runs).
     QHash<QString, QString> vCodes;
     qint64 nextId = 1000;
 
+    // A new account's settings row.
+    static QJsonObject defaultSettingsRow();
     // A fresh state with one account "tester" / "secret1" and the terminal list.
     static StandinState seeded();
 
@@ -54,4 +57,8 @@ struct StandinState
     StandinAccount *accountByMobile(const QString &mobile);
     StandinAccount &addAccount(const QString &account, const QString &passWord);
     QString newId() { return QString::number(++nextId); }
+
+    // The stored path ("img/<id>.png") of an address of one of these images on
+    // this machine, whatever its port; empty for any other address.
+    QString imagePathOf(const QString &address) const;
 };

@@ -321,7 +321,25 @@ bool StandinStateFile::load(const QString &file, StandinState &state, NoteSyncHa
         loaded.accounts.append(a);
     }
     state = loaded;
-    for (int i = 0; i < state.accounts.size(); ++i)
-        dataFromJson(data.at(i).second, notes.data(state.accounts.at(i)));
+    for (int i = 0; i < state.accounts.size(); ++i) {
+        StandinAccount &a = state.accounts[i];
+        NoteSyncHandlers::Data &d = notes.data(a);
+        dataFromJson(data.at(i).second, d);
+        // Files of older runs: a date listed without its data could not be
+        // restored, a settings row may lack an attribute added since, and an
+        // avatar address carried that run's port.
+        QJsonArray restorable;
+        for (const QJsonValue &s : std::as_const(a.snapshots))
+            if (d.snapshots.contains(s.toObject().value("snapshotDate").toString()))
+                restorable.append(s);
+        a.snapshots = restorable;
+        const QJsonObject settings = StandinState::defaultSettingsRow();
+        for (auto it = settings.begin(); it != settings.end(); ++it)
+            if (!a.sysSet.contains(it.key()))
+                a.sysSet.insert(it.key(), it.value());
+        const QString image = state.imagePathOf(a.userInfo.value("avatar").toString());
+        if (!image.isEmpty())
+            a.userInfo.insert("avatar", image);
+    }
     return true;
 }

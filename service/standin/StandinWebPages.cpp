@@ -51,17 +51,24 @@ QString field(const QUrlQuery &q, const QString &name)
 std::optional<StandinWebPages::Page> StandinWebPages::answer(const StandinRequest &request,
                                                              StandinState &state)
 {
-    const QString &path = request.path;
+    // "/xiazai/" and "/xiazai" are one page.
+    QString path = request.path;
+    if (path.endsWith(u'/'))
+        path.chop(1);
     if (path == QLatin1String("oauth/autoJump"))
         return autoJump(request, state);
     if (path == QLatin1String("user"))
         return accountPage(request, state);
     if (path == QLatin1String("user/lockPassword") && request.method == "POST")
         return setLockPassword(request, state);
+    if (request.method != "GET")
+        return std::nullopt;
     if (path == QLatin1String("help/mac.html"))
-        return page(
-            QStringLiteral("帮助"),
-            QStringLiteral("<p>这是本机演示服务的帮助页。便签、分类和提醒的用法见项目的 README。</p>"));
+        return page(QStringLiteral("帮助"),
+                    QStringLiteral("<p>这是本机演示服务的帮助页。</p>"
+                                   "<p>左边是分类，中间是所选分类的便签，右边是所选的便签。"
+                                   "点“+”新建便签，点“编辑”修改文字、颜色、分类和提醒，点“完成”完成便签。"
+                                   "更多用法见项目的 README。</p>"));
     if (path == QLatin1String("register"))
         return page(QStringLiteral("注册账号"),
                     QStringLiteral("<p>本机演示服务不开放注册，请使用演示账号 demo / demo1234。</p>"));
@@ -69,8 +76,18 @@ std::optional<StandinWebPages::Page> StandinWebPages::answer(const StandinReques
         return page(
             QStringLiteral("找回密码"),
             QStringLiteral("<p>本机演示服务的账号密码是固定的：demo / demo1234，tester / secret1。</p>"));
-    if (path == QLatin1String("mac") || path == QLatin1String("mac/"))
+    if (path == QLatin1String("weixintixing"))
+        return page(QStringLiteral("微信提醒"),
+                    QStringLiteral("<p>开启微信提醒后，到期的便签提醒也会发到绑定的微信上。</p>"
+                                   "<p>本机演示服务没有微信公众号，不能在这里开启微信提醒；"
+                                   "已开启的微信提醒可以在程序的设置“账号”页关闭。</p>"));
+    if (path == QLatin1String("xiazai"))
         return page(QStringLiteral("下载"),
+                    QStringLiteral("<p>本机演示服务不提供安装包。</p>"
+                                   "<p>在项目目录运行 <code>scripts/package</code> 生成 Debian 安装包，"
+                                   "再用 <code>sudo apt-get install</code> 安装。</p>"));
+    if (path == QLatin1String("mac"))
+        return page(QStringLiteral("桌面版"),
                     QStringLiteral("<p>本机演示服务没有新版本可供下载，请从源码构建。</p>"));
     return std::nullopt;
 }
@@ -102,7 +119,8 @@ StandinWebPages::Page StandinWebPages::accountPage(const StandinRequest &request
     const QString session = field(request.query, QStringLiteral("session"));
     StandinAccount *account = accountById(state, m_sessions.value(session));
     if (!account)
-        return page(QStringLiteral("账号"), QStringLiteral("<p>请从程序中打开账号页面。</p>"), 403);
+        return page(QStringLiteral("账号"),
+                    QStringLiteral("<p>请登录程序后，从程序中打开账号页面（设置的“账号”页）。</p>"), 403);
     const bool hasLock = !account->userInfo.value("lockScreenPassword").toString().isEmpty();
     return page(QStringLiteral("账号"),
                 QStringLiteral("<p>账号：%1</p><p>锁屏密码：%2</p>"
@@ -110,7 +128,8 @@ StandinWebPages::Page StandinWebPages::accountPage(const StandinRequest &request
                                "<input type=\"hidden\" name=\"session\" value=\"%3\">"
                                "<label>新的锁屏密码 <input type=\"password\" name=\"password\" "
                                "minlength=\"4\" maxlength=\"16\" required></label><br>"
-                               "<button type=\"submit\">设置锁屏密码</button></form>")
+                               "<button type=\"submit\">设置锁屏密码</button></form>"
+                               "<p>本机演示服务只能设置锁屏密码，不能修改登录密码、手机号和邮箱。</p>")
                     .arg(account->account.toHtmlEscaped(),
                          hasLock ? QStringLiteral("已设置") : QStringLiteral("未设置"),
                          session.toHtmlEscaped()));

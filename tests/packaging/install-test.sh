@@ -22,6 +22,7 @@ expected=(
   share/applications/prelvane.desktop
   share/icons/hicolor/scalable/apps/prelvane.svg
   share/metainfo/net.prelvane.Prelvane.metainfo.xml
+  share/man/man1/prelvane.1.gz
 )
 for s in "${sizes[@]}"; do expected+=("share/icons/hicolor/${s}x${s}/apps/prelvane.png"); done
 # The authorisation window's web view, where Qt WebEngine was there to build it.
@@ -64,6 +65,12 @@ grep -q "<release version=\"$("$prefix/bin/prelvane" --version | cut -d' ' -f2)\
 out=$(env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM= "$prefix/bin/prelvane" --help) || fail "--help"
 grep -q -- '--autostart' <<<"$out" || fail "--help does not list --autostart"
 "$prefix/bin/prelvane" --version | grep -Eq '^prelvane [0-9]+\.[0-9]+\.[0-9]+$' || fail "--version"
+# The manual page names every option --help lists, and the program's version.
+manual=$(gzip -dc "$prefix/share/man/man1/prelvane.1.gz" | sed 's/\\-/-/g') || fail "the manual page is not gzip"
+for option in $(grep -oE -- '(^|[ ,])--?[a-z]+' <<<"$out" | tr -d ' ,'); do
+  grep -q -- "$option" <<<"$manual" || fail "the manual page lacks $option"
+done
+grep -q "prelvane $("$prefix/bin/prelvane" --version | cut -d' ' -f2)" <<<"$manual" || fail "the manual page's version"
 
 if command -v desktop-file-validate >/dev/null; then
   desktop-file-validate "$desktop" || fail "desktop-file-validate $desktop"

@@ -3,13 +3,19 @@
 # made with cpack from the build, checked for what they require and recommend,
 # installed with apt-get into a new root (debootstrap from Debian's mirror),
 # started there under a virtual display until its login window shows; the
-# start at login without a signed-in account ends at once; purging leaves
-# nothing but the user's own data. Skipped (exit 77, with the reason) where a
+# start at login without a signed-in account ends at once; the start-at-login
+# entry is a conffile (a local change survives a reinstall and a removal);
+# removing leaves no package but the program's (for that conffile) listed as
+# removed with its configuration ("rc"); purging leaves nothing but the user's
+# own data. Skipped (exit 77, with the reason) where a
 # root cannot be made: not root, a tool missing, no network.
 #   package-test.sh <build-dir> [cache-dir]
 # The cache (default <build-dir>/package-test-cache) keeps the downloaded
 # packages and the bare root between runs.
 set -euo pipefail
+# The windows' titles are Chinese: xwininfo prints them only in a UTF-8 locale
+# (a minimal system sets none).
+export LC_ALL=C.UTF-8
 build=$(cd "$1" && pwd)
 cache=${2:-$build/package-test-cache}
 mirror=${PRELVANE_DEBIAN_MIRROR:-http://deb.debian.org/debian}
@@ -68,15 +74,37 @@ for p in libqt6multimedia6 gstreamer1.0-plugins-good; do
 done
 grep -q "\bprelvane (= " <<<"$sound_depends" || fail "prelvane-sound does not require the program of its version"
 # The plugin where the program looks for it (<bin>/../lib/prelvane), and nothing else.
-[ "$(dpkg-deb -c "$sound_deb" | awk '$1 !~ /^d/ {print $6}')" = ./usr/lib/prelvane/libprelvane_sound_multimedia.so ] \
+files_of() { dpkg-deb -c "$1" | awk '$1 !~ /^d/ {print $6}' | sort; }
+docs_of() { printf './usr/share/doc/%s/%s\n' "$1" changelog.Debian.gz "$1" copyright; }
+[ "$(files_of "$sound_deb")" = "$({ docs_of prelvane-sound; echo ./usr/lib/prelvane/libprelvane_sound_multimedia.so; } | sort)" ] \
   || { dpkg-deb -c "$sound_deb"; fail "prelvane-sound's files"; }
 ! dpkg-deb -c "$deb" | grep -q 'lib/prelvane/' || fail "the program's package holds a plugin"
 # The web view: Qt WebEngine is its package's dependency alone.
 ! grep -q "\blibqt6webengine" <<<"$depends" || fail "the program requires Qt WebEngine"
 grep -q "\blibqt6webenginewidgets6\b" <<<"$web_depends" || fail "prelvane-web's Depends lacks libqt6webenginewidgets6"
 grep -q "\bprelvane (= " <<<"$web_depends" || fail "prelvane-web does not require the program of its version"
-[ "$(dpkg-deb -c "$web_deb" | awk '$1 !~ /^d/ {print $6}')" = ./usr/lib/prelvane/libprelvane_oauth_webengine.so ] \
+[ "$(files_of "$web_deb")" = "$({ docs_of prelvane-web; echo ./usr/lib/prelvane/libprelvane_oauth_webengine.so; } | sort)" ] \
   || { dpkg-deb -c "$web_deb"; fail "prelvane-web's files"; }
+# As Debian wants them: each package with its copyright and changelog and a
+# summary of its own; the start at login a conffile of the program; the plugins
+# with no maintainer scripts (no ldconfig for a private plugin).
+summaries=()
+for d in "$deb" "$sound_deb" "$web_deb"; do
+  p=$(dpkg-deb -f "$d" Package)
+  for f in $(docs_of "$p"); do
+    files_of "$d" | grep -qx "$f" || fail "$p lacks $f"
+  done
+  summaries+=("$(dpkg-deb -f "$d" Description | head -1)")
+done
+[ "$(printf '%s\n' "${summaries[@]}" | sort -u | wc -l)" = 3 ] || fail "the packages share a summary: ${summaries[*]}"
+files_of "$deb" | grep -qx ./usr/share/man/man1/prelvane.1.gz || fail "the program's package lacks its manual page"
+[ "$(dpkg-deb -I "$deb" conffiles)" = /etc/xdg/autostart/prelvane-autostart.desktop ] \
+  || fail "the start at login is not the program's conffile"
+for d in "$sound_deb" "$web_deb"; do
+  for script in preinst postinst prerm postrm; do
+    ! dpkg-deb -I "$d" "$script" >/dev/null 2>&1 || fail "$(dpkg-deb -f "$d" Package) has a $script"
+  done
+done
 
 step "a fresh Debian 12 root"
 base=$cache/bookworm-minbase.tar
@@ -130,14 +158,17 @@ in_root test -x /usr/bin/prelvane || fail "no /usr/bin/prelvane"
 in_root test -f /etc/xdg/autostart/prelvane-autostart.desktop || fail "no autostart entry"
 
 step "the login window under a virtual display"
-display=
-for n in $(seq 90 120); do
-  if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then display=:$n; break; fi
-done
-[ -n "$display" ] || fail "no free display number"
-Xvfb "$display" -screen 0 1280x800x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+# Xvfb picks a free display itself: in a chroot the lock files of the servers
+# outside are not seen, while their sockets are.
+Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
 xvfb_pid=$!
-for _ in $(seq 100); do [ -e "/tmp/.X11-unix/X${display#:}" ] && break; sleep 0.1; done
+for _ in $(seq 100); do
+  [ -s "$work/display" ] && break
+  kill -0 "$xvfb_pid" 2>/dev/null || break
+  sleep 0.1
+done
+[ -s "$work/display" ] || { cat "$work/xvfb.log"; fail "Xvfb did not start"; }
+display=:$(tr -dc 0-9 <"$work/display")
 run_as_user() {
   in_root env -i HOME=/home/user USER=user LANG=C.UTF-8 DISPLAY="$display" XDG_RUNTIME_DIR=/tmp/runtime-user \
     QT_QPA_PLATFORM=xcb PATH=/usr/bin:/bin setpriv --reuid=user --regid=user --init-groups "$@"
@@ -181,9 +212,32 @@ run_as_user timeout 60 prelvane --autostart >"$work/autostart.log" 2>&1 || rc=$?
 echo "ended by itself after $(( $(date +%s) - start )) s"
 ! xwininfo -display "$display" -root -tree | grep -q '"Prelvane' || fail "a window was left"
 
+step "the start at login is a conffile"
+autostart=/etc/xdg/autostart/prelvane-autostart.desktop
+in_root dpkg-query -W -f='${Conffiles}\n' prelvane | grep -q "^ $autostart " || fail "dpkg lists no conffile $autostart"
+# The administrator turns it off; a reinstall keeps that.
+in_root sh -c "echo Hidden=true >>$autostart"
+in_root env DEBIAN_FRONTEND=noninteractive apt-get -q install -y --reinstall --no-install-recommends /tmp/prelvane.deb \
+  >>"$work/apt.log" 2>&1 || { tail -20 "$work/apt.log"; fail "apt-get install --reinstall"; }
+in_root grep -qx Hidden=true "$autostart" || fail "a reinstall overwrote the changed $autostart"
+
+step "apt-get remove"
+in_root env DEBIAN_FRONTEND=noninteractive apt-get -q remove -y prelvane prelvane-sound >>"$work/apt.log" 2>&1 \
+  || { tail -10 "$work/apt.log"; fail "apt-get remove"; }
+# Only the program keeps configuration (its conffile); nothing else stays listed.
+left_listed=$(in_root dpkg-query -W -f='${db:Status-Abbrev} ${Package}\n' 2>/dev/null | awk '$1 == "rc" {print $2}')
+[ "$left_listed" = prelvane ] || fail "listed as removed with configuration: ${left_listed:-none}"
+in_root grep -qx Hidden=true "$autostart" || fail "the removal took the changed $autostart"
+while read -r f; do
+  [ "$f" = "$autostart" ] && continue
+  [ -d "$root$f" ] && continue
+  [ ! -e "$root$f" ] || fail "$f is left after the removal"
+done <"$work/files"
+
 step "apt-get purge"
-in_root env DEBIAN_FRONTEND=noninteractive apt-get -q purge -y prelvane prelvane-sound >>"$work/apt.log" 2>&1 \
+in_root env DEBIAN_FRONTEND=noninteractive apt-get -q purge -y prelvane >>"$work/apt.log" 2>&1 \
   || { tail -10 "$work/apt.log"; fail "apt-get purge"; }
+! in_root dpkg-query -W prelvane >/dev/null 2>&1 || fail "prelvane is still listed after the purge"
 while read -r f; do
   [ -d "$root$f" ] && continue # a folder others share (/usr/bin, ...)
   [ ! -e "$root$f" ] || fail "$f is left after the purge"

@@ -554,6 +554,8 @@ private slots:
     {
         ServiceFixture f;
         QVERIFY(f.signIn());
+        // The snapshot the restore names.
+        f.tester().snapshots.append(QJsonObject{{"snapshotDate", "2026/12/1 0:00:00"}});
         const QJsonObject p{{"version", "1"}};
         // A push proven by the tester's password.
         auto proven = [](QJsonObject params, const QJsonObject &more) {

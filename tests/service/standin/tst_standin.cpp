@@ -1,10 +1,13 @@
 // The stand-in service reads the protocol as strictly as the real one: raw
 // requests over loopback HTTP, and its note sync answered directly.
 
+#include "core/model/UserSet.h"
+#include "platform/store/AttributeValue.h"
 #include "service/standin/HistoryDiff.h"
 #include "service/standin/NoteSyncHandlers.h"
 #include "service/standin/StandinCrypto.h"
 #include "service/standin/StandinService.h"
+#include "service/standin/StandinStateFile.h"
 #include "tests/support/TestEnv.h"
 
 #include <QBuffer>
@@ -60,6 +63,10 @@ private slots:
     void pushProofs_data();
     void pushProofs();
     void uploadedImagesAreServed();
+    void avatarOutlivesARestartOnAnotherPort_data();
+    void avatarOutlivesARestartOnAnotherPort();
+    void snapshotListAndRestoreAgree();
+    void settingsRowCarriesEveryImportedAttribute();
 
 private:
     StandinAccount &tester() { return *m_service->state().accountByName(QStringLiteral("tester")); }
@@ -70,9 +77,10 @@ private:
                 const QString &token = {}, const QString &query = {}, bool breakLines = false)
     {
         const bool isPublic = StandinCrypto::isPublicPath(path);
+        const StandinAccount *who = m_service->state().accountByToken(token);
         const QByteArray key =
             StandinCrypto::keyText(isPublic ? QString::fromLatin1(StandinCrypto::PublicKeySource)
-                                            : tester().userKey)
+                                            : (who ? who : &tester())->userKey)
                 .toLatin1();
         QUrl url(m_service->baseUrl().toString() + path);
         if (!query.isEmpty())
@@ -104,14 +112,37 @@ private:
         a.msg = envelope.value("msg").toString();
         const QByteArray plain =
             StandinCrypto::decrypt(QByteArray::fromBase64(envelope.value("data").toString().toLatin1()), key);
-        a.data = QJsonDocument::fromJson(plain).object();
+        const QJsonDocument doc = QJsonDocument::fromJson(plain);
+        a.data = doc.isArray() ? QJsonValue(doc.array()) : QJsonValue(doc.object());
         return a;
     }
-    QString signIn()
+    QString signIn(const QString &account = QStringLiteral("tester"),
+                   const QString &password = QStringLiteral("secret1"))
     {
         const Answer a =
-            send("POST", "user/login", QJsonObject{{"account", "tester"}, {"passWord", "secret1"}});
+            send("POST", "user/login", QJsonObject{{"account", account}, {"passWord", password}});
         return a.data.toObject().value("accessToken").toString();
+    }
+    // A GET as a browser sends it (none of the API's headers), following redirects.
+    QNetworkReply *browse(const QUrl &url)
+    {
+        QNetworkRequest request(url);
+        request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                             QNetworkRequest::SameOriginRedirectPolicy);
+        QNetworkReply *reply = m_net.get(request);
+        if (!QTest::qWaitFor([reply] { return reply->isFinished(); }, 5000))
+            qWarning("no answer from %s", qPrintable(url.toString()));
+        return reply;
+    }
+    // The signed link the program opens for a page of the account (as AutoJumpToken builds it).
+    QString signedPath(const QString &returnUrl)
+    {
+        const QByteArray token =
+            QJsonDocument(QJsonObject{{"userId", tester().userId}, {"returnUrl", returnUrl}})
+                .toJson(QJsonDocument::Compact);
+        const QByteArray cipher = StandinCrypto::encrypt(token, m_service->state().autoJumpKey.toLatin1());
+        return QStringLiteral("oauth/autoJump?from=mac&type=login&token=") +
+               QString::fromLatin1(QUrl::toPercentEncoding(QString::fromLatin1(cipher.toBase64())));
     }
 
     // A push of a new category ("c1", "工作") holding one new note ("c2"): the
@@ -141,31 +172,67 @@ private:
     QNetworkAccessManager m_net;
 };
 
+// Every page the program opens in a browser answers a page with the texts a
+// user needs there, signed (through the auto-jump link) or not.
 void TstStandin::webPages_data()
 {
     QTest::addColumn<QString>("path");
+    QTest::addColumn<bool>("signedLink");
     QTest::addColumn<int>("status");
     QTest::addColumn<QString>("title");
-    QTest::newRow("help") << "help/mac.html" << 200 << "帮助";
-    QTest::newRow("register") << "register" << 200 << "注册账号";
-    QTest::newRow("password reset") << "searchPwd/step1" << 200 << "找回密码";
-    QTest::newRow("download") << "mac/" << 200 << "下载";
-    QTest::newRow("account page without a session") << "user" << 403 << "账号";
+    QTest::addColumn<QString>("text");
+    QTest::newRow("help") << "help/mac.html" << false << 200 << "帮助"
+                          << "README";
+    QTest::newRow("register") << "register" << false << 200 << "注册账号"
+                              << "demo / demo1234";
+    QTest::newRow("password reset") << "searchPwd/step1" << false << 200 << "找回密码"
+                                    << "demo / demo1234";
+    QTest::newRow("password reset, signed") << "/searchPwd/step1" << true << 200 << "找回密码"
+                                            << "demo1234";
+    QTest::newRow("account page, signed") << "/user" << true << 200 << "账号"
+                                          << "锁屏密码";
+    QTest::newRow("account page without a session") << "user" << false << 403 << "账号"
+                                                    << "从程序中打开";
     QTest::newRow("auto-jump without a token")
-        << "oauth/autoJump?from=mac&type=login&token=" << 403 << "链接无效";
+        << "oauth/autoJump?from=mac&type=login&token=" << false << 403 << "链接无效"
+        << "重新打开";
+    QTest::newRow("wechat reminder") << "weixintixing?v=mac_1.0.0" << false << 200 << "微信提醒"
+                                     << "不能";
+    QTest::newRow("download") << "xiazai/" << false << 200 << "下载"
+                              << "scripts/package";
+    QTest::newRow("download without the slash") << "xiazai" << false << 200 << "下载"
+                                                << "scripts/package";
+    QTest::newRow("this client's page") << "mac/" << false << 200 << "桌面版"
+                                        << "从源码构建";
+    QTest::newRow("authorisation") << "oauth/jump?oauthType=qq&from=mac&type=login&clientId=tmpKnown&time=1"
+                                   << false << 200 << "互联登录"
+                                   << "QQ授权";
+    QTest::newRow("authorised with a QQ bound to no account")
+        << "oauth/jump/grant?oauthType=qq&type=login&clientId=tmpKnown" << false << 200 << "互联登录"
+        << "还没有绑定任何账号";
+    QTest::newRow("authorisation of an unknown client")
+        << "oauth/jump?oauthType=qq&from=mac&type=login&clientId=tmp0&time=1" << false << 200 << "互联登录"
+        << "已失效";
 }
 
 void TstStandin::webPages()
 {
-    // A browser sends none of the API's headers.
     QFETCH(QString, path);
-    QNetworkReply *reply = m_net.get(QNetworkRequest(QUrl(m_service->baseUrl().toString() + path)));
-    QVERIFY(QTest::qWaitFor([reply] { return reply->isFinished(); }, 5000));
+    QFETCH(bool, signedLink);
+    // The client id the program got for its authorisation window.
+    m_service->state().oauthStates.insert("tmpKnown", QJsonObject{{"status", "unauthorized"}});
+    std::unique_ptr<QNetworkReply> reply(
+        browse(QUrl(m_service->baseUrl().toString() + (signedLink ? signedPath(path) : path))));
+    QVERIFY(reply->isFinished());
     QTEST(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), "status");
     QVERIFY(reply->header(QNetworkRequest::ContentTypeHeader).toString().startsWith("text/html"));
+    if (signedLink)
+        QCOMPARE(reply->url().path(), path);
+    const QString body = QString::fromUtf8(reply->readAll());
     QFETCH(QString, title);
-    QVERIFY(QString::fromUtf8(reply->readAll()).contains("<title>" + title + "</title>"));
-    reply->deleteLater();
+    QVERIFY2(body.contains("<title>" + title + "</title>"), qPrintable(body));
+    QFETCH(QString, text);
+    QVERIFY2(body.contains(text), qPrintable(body));
 }
 
 void TstStandin::init()
@@ -718,6 +785,122 @@ void TstStandin::uploadedImagesAreServed()
         reply->deleteLater();
     }
     QCOMPARE(upload("not an image").value("code").toInt(), 400);
+}
+
+// The avatar a profile names is served after the stand-in started again on
+// another port (as scripts/run does every time), also from a state file of an
+// older run that kept the address with its port.
+void TstStandin::avatarOutlivesARestartOnAnotherPort_data()
+{
+    QTest::addColumn<bool>("olderFile");
+    QTest::newRow("kept as this run left it") << false;
+    QTest::newRow("an older file with the address") << true;
+}
+
+void TstStandin::avatarOutlivesARestartOnAnotherPort()
+{
+    QFETCH(bool, olderFile);
+    const QString token = signIn();
+    const QByteArray png("\x89PNG\r\n\x1a\n-avatar");
+    auto *multi = new QHttpMultiPart(QHttpMultiPart::FormDataType);
+    QHttpPart part;
+    part.setHeader(QNetworkRequest::ContentDispositionHeader,
+                   QVariant("form-data; name=\"FileName\"; filename=\"a.png\""));
+    part.setBody(png);
+    multi->append(part);
+    QNetworkRequest request(QUrl(m_service->baseUrl().toString() + "tool/upload/img"));
+    request.setRawHeader("appId", "plvmac");
+    request.setRawHeader("signature", "730518");
+    request.setRawHeader("timestamp", QByteArray::number(QDateTime::currentSecsSinceEpoch()));
+    request.setRawHeader("accessToken", token.toUtf8());
+    std::unique_ptr<QNetworkReply> uploaded(m_net.post(request, multi));
+    multi->setParent(uploaded.get());
+    QVERIFY(QTest::qWaitFor([&uploaded] { return uploaded->isFinished(); }, 5000));
+    const QString address = QJsonDocument::fromJson(uploaded->readAll())
+                                .object()
+                                .value("data")
+                                .toObject()
+                                .value("filePath")
+                                .toString();
+    QVERIFY(address.startsWith(m_service->baseUrl().toString() + "img/"));
+    QCOMPARE(send("POST", "user/userInfo/modify", {{"avatar", address}, {"version", "1"}}, token).code, 200);
+    if (olderFile)
+        tester().userInfo.insert("avatar", address);
+    const QString file = TestEnv::rootFolder() + "/state.json";
+    QString error;
+    QVERIFY2(StandinStateFile::save(file, m_service->state(), *m_notes, &error), qPrintable(error));
+
+    // The next run, on another port while this one still holds its own.
+    auto before = std::move(m_service);
+    auto beforeNotes = std::move(m_notes);
+    m_service = std::make_unique<StandinService>();
+    m_notes = std::make_unique<NoteSyncHandlers>(*m_service);
+    QVERIFY2(StandinStateFile::load(file, m_service->state(), *m_notes, &error), qPrintable(error));
+    QVERIFY(m_service->listen());
+    QVERIFY(m_service->port() != before->port());
+    beforeNotes.reset();
+    before.reset();
+
+    const QString again = signIn();
+    const QString profileAvatar =
+        send("GET", "user/userInfo", {}, again).data.toObject().value("avatar").toString();
+    const QString pulledAvatar = send("GET", "note/sync", {}, again, "version=0&isDetail=1")
+                                     .data.toObject()
+                                     .value("syncUserInfoResult")
+                                     .toObject()
+                                     .value("detail")
+                                     .toObject()
+                                     .value("avatar")
+                                     .toString();
+    QCOMPARE(pulledAvatar, profileAvatar);
+    QCOMPARE(QUrl(profileAvatar).port(), int(m_service->port()));
+    std::unique_ptr<QNetworkReply> image(browse(QUrl(profileAvatar)));
+    QCOMPARE(image->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 200);
+    QCOMPARE(image->readAll(), png);
+}
+
+// A new account lists no snapshot it cannot restore; once one is kept, the list
+// offers it and the restore takes it. The same for the seeded account.
+void TstStandin::snapshotListAndRestoreAgree()
+{
+    m_service->state().addAccount(QStringLiteral("newcomer"), QStringLiteral("pass1234"));
+    const QList<std::pair<QString, QString>> accounts{{"newcomer", "pass1234"}, {"tester", "secret1"}};
+    for (const auto &[name, password] : accounts) {
+        const QString token = signIn(name, password);
+        QVERIFY(!token.isEmpty());
+        auto listed = [&] {
+            QStringList dates;
+            for (const QJsonValue &v : send("GET", "user/data/snapshot/list", {}, token).data.toArray())
+                dates << v.toObject().value("snapshotDate").toString();
+            return dates;
+        };
+        auto restore = [&](const QString &date) {
+            return send("POST", "user/data/snapshot/restore", {{"snapshotDate", date}, {"version", "1"}},
+                        token);
+        };
+        QCOMPARE(listed(), QStringList());
+        QCOMPARE(restore("2026/12/1 0:00:00").code, 404);
+
+        m_notes->takeSnapshot(*m_service->state().accountByName(name), QStringLiteral("2026/12/11 0:00:00"));
+        QCOMPARE(listed(), QStringList{"2026/12/11 0:00:00"});
+        for (const QString &date : listed()) {
+            const Answer restored = restore(date);
+            QVERIFY2(restored.code == 200, qPrintable(name + ": " + date + ": " + restored.msg));
+        }
+    }
+}
+
+// The settings row carries every attribute its import reads, each in a form
+// the attribute takes.
+void TstStandin::settingsRowCarriesEveryImportedAttribute()
+{
+    const QString token = signIn();
+    const QJsonObject row = send("GET", "user/sysSet", {}, token).data.toObject();
+    for (const AttributeDef &attribute : UserSet::description().attributes) {
+        QVERIFY2(row.contains(attribute.name), qPrintable(attribute.name));
+        QVERIFY2(AttributeValue::convert(row.value(attribute.name), attribute.type),
+                 qPrintable(attribute.name));
+    }
 }
 
 PRELVANE_TEST_CORE_MAIN(TstStandin)

@@ -186,7 +186,10 @@ void TstAccountPushPresenters::avatarChange()
         QVERIFY(sent.startsWith(rig.s.service->baseUrl().toString() + "img/"));
         QCOMPARE(p.avatarUrl(), sent);
         QTRY_COMPARE(titleBar.count(), 1);
-        QCOMPARE(rig.account().userInfo.value("avatar").toString(), sent);
+        // The service keeps its own image by path, whatever port it listens on next.
+        const QString kept = rig.s.service->state().imagePathOf(sent);
+        QVERIFY(!kept.isEmpty());
+        QCOMPARE(rig.account().userInfo.value("avatar").toString(), kept);
     } else {
         QCOMPARE(p.avatarUrl(), QStringLiteral("http://127.0.0.1:1/old.png"));
         QCOMPARE(rig.account().userInfo.value("avatar").toString(), QString());

@@ -310,6 +310,8 @@ void TstSettingsPresenters::snapshotListAndRestore()
     sync.restore({});
     QCOMPARE(rig.s.feedback->messages(), QStringList{SyncSettingsPresenter::NoDateText});
 
+    // A date the service lists but holds no data for any more (gone meanwhile), and one it keeps.
+    rig.account().snapshots.append(QJsonObject{{"snapshotDate", "2026/12/1 0:00:00"}});
     rig.s.notes->takeSnapshot(rig.account(), "2026/3/1 0:00:00");
     sync.loadSnapshots();
     QTRY_COMPARE(listed.count(), 1);
