@@ -75,7 +75,7 @@ grep -q "\bprelvane (= " <<<"$sound_depends" || fail "prelvane-sound does not re
 ! grep -q "\blibqt6webengine" <<<"$depends" || fail "the program requires Qt WebEngine"
 grep -q "\blibqt6webenginewidgets6\b" <<<"$web_depends" || fail "prelvane-web's Depends lacks libqt6webenginewidgets6"
 grep -q "\bprelvane (= " <<<"$web_depends" || fail "prelvane-web does not require the program of its version"
-[ "$(dpkg-deb -c "$web_deb" | awk '$1 !~ /^d/ {print $6}')" = ./usr/lib/prelvane/libprelvane_oauth_webengine.so ] \
+[ "$(dpkg-deb -c "$web_deb" | awk '$1 !~ /^d/ {print $6}')" = ./usr/lib/prelvane/prelvane-authview ] \
   || { dpkg-deb -c "$web_deb"; fail "prelvane-web's files"; }
 
 step "a fresh Debian 12 root"
