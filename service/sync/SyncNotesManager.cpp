@@ -81,13 +81,18 @@ SyncNotesManager::SyncNotesManager(Context &ctx, LocalNotificationManager &notif
 
 QJsonObject SyncNotesManager::remindSetting(const DateRemind *r)
 {
-    QJsonObject o;
     if (!r) {
-        for (const char *k : {"actionType", "remindDateType", "remindCycleType", "remindCycleInterval",
-                              "remindRType", "connectWifiType", "remindWifiStatus"})
-            o.insert(QLatin1String(k), QStringLiteral("0"));
-        return o;
+        // The same item for every note without a reminder, made once and shared.
+        static const QJsonObject none = [] {
+            QJsonObject o;
+            for (const char *k : {"actionType", "remindDateType", "remindCycleType", "remindCycleInterval",
+                                  "remindRType", "connectWifiType", "remindWifiStatus"})
+                o.insert(QLatin1String(k), QStringLiteral("0"));
+            return o;
+        }();
+        return none;
     }
+    QJsonObject o;
     o.insert(QStringLiteral("actionType"), num(r->remindActionType()));
     o.insert(QStringLiteral("remindDateType"), num(r->remindDateType()));
     putText(o, QStringLiteral("remindDateTime"), r->remindDateTime());
