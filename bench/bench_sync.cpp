@@ -12,9 +12,10 @@
 // PullKeyedUpdateStall: the same full pull onto a store that already holds
 // those rows (matched by key and updated in place). PushCollect: collecting and
 // encoding (JSON, AES, Base64) a push of 1,000 changed notes. LogoutDuringPull:
-// the full pull of 10,000 notes imported in the background, and a logout the
-// given milliseconds after it began; the logout waits for the import (which must
-// not commit after the wipe), so its time is the main thread's longest block.
+// the full pull of 10,000 notes imported in the background, and the program's logout
+// the given milliseconds after it began (-1: just after it committed); the logout waits
+// for the import (which must not commit after the wipe), so its time is the main
+// thread's longest block.
 
 #include "core/model/Classify.h"
 #include "core/model/DataModel.h"
@@ -25,6 +26,7 @@
 #include "platform/base/UserDefaults.h"
 #include "platform/store/Context.h"
 #include "platform/store/Store.h"
+#include "service/account/QuitLoginManager.h"
 #include "service/account/SignInKeys.h"
 #include "service/api/AES.h"
 #include "service/api/ApiEnvelope.h"
@@ -569,21 +571,22 @@ void LogoutDuringPull(benchmark::State &state)
                 loop.quit();
             },
             *store);
-        QTimer::singleShot(int(state.range(0)), &loop, &QEventLoop::quit);
+        // A negative delay: once the import has committed and was merged.
+        if (state.range(0) >= 0)
+            QTimer::singleShot(int(state.range(0)), &loop, &QEventLoop::quit);
         loop.exec();
         state.ResumeTiming();
-        // The logout's wipe, as the program's: the running import ends first.
+        // The program's logout: the running import ends first, then the wipe.
+        FakeUserNotificationCenter center;
+        QuitLoginManager logout(session, center, store->mainContext());
         QElapsedTimer block;
         block.start();
-        session.signOut([&store] {
-            store->waitForBackgroundSaves();
-            Context *ctx = store->mainContext();
-            ctx->deleteAll<Classify>();
-            ctx->deleteAll<NoteDetail>();
-            ctx->deleteAll<DateRemind>();
-            (void)ctx->saveAndWait();
-        });
+        logout.showLoginWindow();
         worst = qMax(worst, double(block.nsecsElapsed()) / 1e6);
+        if (store->mainContext()->count<NoteDetail>() != 0 || store->mainContext()->count<Classify>() != 0) {
+            state.SkipWithError("the logout left rows of the account");
+            break;
+        }
         state.PauseTiming();
         if (!ended)
             loop.exec();
@@ -607,6 +610,7 @@ BENCHMARK(PushCollect)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(LogoutDuringPull)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3)
+    ->Arg(-1)
     ->Arg(10)
     ->Arg(40)
     ->Arg(80)

@@ -31,9 +31,6 @@ int main(int argc, char **argv)
         setenv("TZ", ":/etc/localtime", 1);
         tzset();
     }
-    // The authorisation window's web view (a plugin loaded later) needs
-    // contexts shared from the start.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     // --help and --version answer without a display.
     if (const std::optional<int> answered = CommandLine::answerEarly(argc, argv))
         return *answered;

@@ -1,6 +1,6 @@
 #include "WebEngineAuthPage.h"
 
-#include "app/oauthwindows/AuthWebViewBackend.h"
+#include "app/oauthwindows/AuthPageRule.h"
 
 #include <QWebEngineCertificateError>
 

@@ -1,25 +1,18 @@
 #include "app/oauthwindows/OAuthPages.h"
 
-#include "app/oauthwindows/AuthWebViewBackend.h"
+#include "app/oauthwindows/AuthViewProtocol.h"
+#include "app/oauthwindows/OAuthHelperPage.h"
 #include "app/oauthwindows/OAuthWaitingPage.h"
-#include "app/oauthwindows/OAuthWebPage.h"
 
 #include <QApplication>
 #include <QDebug>
 #include <QDir>
 #include <QFileInfo>
-#include <QPluginLoader>
 #include <QWidget>
 
 OAuthPages::OAuthPages(UrlOpener &urls) : OAuthPages(urls, defaultFolders()) {}
 
 OAuthPages::OAuthPages(UrlOpener &urls, const QStringList &folders) : m_urls(urls), m_folders(folders) {}
-
-OAuthPages::~OAuthPages()
-{
-    // The plugin stays loaded until the program ends (its engine does not unload).
-    delete m_loader;
-}
 
 QStringList OAuthPages::defaultFolders()
 {
@@ -33,35 +26,25 @@ QStringList OAuthPages::defaultFolders()
 
 bool OAuthPages::hasWebView()
 {
-    return backend() != nullptr;
+    return !webViewProgram().isEmpty();
 }
 
-AuthWebViewBackend *OAuthPages::backend()
+QString OAuthPages::webViewProgram()
 {
-    if (m_tried)
-        return m_backend;
-    m_tried = true;
-    QString error;
+    if (m_looked)
+        return m_program;
+    m_looked = true;
     for (const QString &folder : std::as_const(m_folders)) {
-        const QString file =
-            QDir(folder).absoluteFilePath(QStringLiteral("lib") + PluginName + QStringLiteral(".so"));
-        if (!QFileInfo::exists(file))
-            continue;
-        auto *loader = new QPluginLoader(file);
-        if (auto *b = qobject_cast<AuthWebViewBackend *>(loader->instance())) {
-            m_loader = loader;
-            m_backend = b;
-            return m_backend;
+        const QFileInfo file(QDir(folder).absoluteFilePath(QLatin1String(AuthViewProtocol::ProgramName)));
+        if (file.isFile() && file.isExecutable()) {
+            m_program = file.absoluteFilePath();
+            return m_program;
         }
-        error = loader->errorString();
-        delete loader;
     }
     if (!m_folders.isEmpty())
-        qWarning() << "no web view for the authorisation window, the browser is used:"
-                   << (error.isEmpty()
-                           ? QStringLiteral("no plugin in ") + m_folders.join(QStringLiteral(", "))
-                           : error);
-    return nullptr;
+        qWarning().noquote() << "no web view for the authorisation window, the browser is used: no"
+                             << AuthViewProtocol::ProgramName << "in" << m_folders.join(QStringLiteral(", "));
+    return {};
 }
 
 AuthWebPage *OAuthPages::openPage(const QString &title, const QObject *anchor)
@@ -71,7 +54,7 @@ AuthWebPage *OAuthPages::openPage(const QString &title, const QObject *anchor)
         window = w->window();
     if (!window)
         window = QApplication::activeWindow();
-    if (AuthWebViewBackend *b = backend())
-        return new OAuthWebPage(*b, window, title);
+    if (const QString program = webViewProgram(); !program.isEmpty())
+        return new OAuthHelperPage(program, m_urls, window, title);
     return new OAuthWaitingPage(m_urls, window, title);
 }

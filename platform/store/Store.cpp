@@ -1,6 +1,8 @@
 #include "platform/store/Store.h"
 
 #include "platform/base/Clock.h"
+#include "platform/store/ContextMerger.h"
+#include "platform/store/EntityState.h"
 #include "platform/store/SqliteConnection.h"
 
 #include <QDebug>
@@ -280,4 +282,50 @@ void Store::saveInBackground(std::function<void(Context &)> block,
 void Store::waitForBackgroundSaves()
 {
     m_pool.waitForDone();
+}
+
+SaveResult Store::emptyTables(const QList<const EntityDescription *> &entities)
+{
+    Context &main = *m_main;
+    SqliteConnection *db = main.m_db.get();
+    if (!db)
+        return SaveResult::failure(QStringLiteral("the store is not open"));
+    if (!db->exec(QStringLiteral("BEGIN IMMEDIATE")))
+        return SaveResult::failure(db->lastError());
+    ChangeSet changes;
+    changes.replaced = true;
+    QString error;
+    for (const EntityDescription *e : entities) {
+        const QString table = SqliteConnection::quoted(e->name);
+        sqlite3_stmt *keys = db->prepare(QStringLiteral("SELECT pk FROM ") + table);
+        if (!keys) {
+            error = db->lastError();
+            break;
+        }
+        int step;
+        while ((step = sqlite3_step(keys)) == SQLITE_ROW)
+            changes.deleted.append({e->index, sqlite3_column_int64(keys, 0)});
+        sqlite3_reset(keys);
+        // Without a condition SQLite frees the table's pages whole instead of row by row.
+        if (step != SQLITE_DONE || !db->exec(QStringLiteral("DELETE FROM ") + table)) {
+            error = db->lastError();
+            break;
+        }
+    }
+    if (error.isEmpty() && !db->exec(QStringLiteral("COMMIT")))
+        error = db->lastError();
+    if (!error.isEmpty()) {
+        db->exec(QStringLiteral("ROLLBACK"));
+        qWarning().noquote() << "store: emptying the tables failed:" << error;
+        return SaveResult::failure(error);
+    }
+    changes.revision = m_nextRevision.fetch_add(1);
+    for (const EntityDescription *e : entities) {
+        EntityState &st = main.state(e->index);
+        const QList<ManagedObject *> held = st.registered.values();
+        for (ManagedObject *o : held)
+            main.markGone(o);
+    }
+    ContextMerger(main).deliver(changes);
+    return {};
 }

@@ -53,6 +53,14 @@ public:
     // loop runs).
     void waitForBackgroundSaves();
 
+    // Empties these tables at once, in one transaction, without reading their rows into
+    // objects (the logout's wipe of a large account). The main context drops the pending
+    // changes of their rows and their objects become deleted; its change set names every key
+    // deleted and is marked `replaced`. No delete rules run: every entity a relationship of
+    // these reaches must be among them. Nothing changes when it fails. On the main thread,
+    // with no background save running.
+    SaveResult emptyTables(const QList<const EntityDescription *> &entities);
+
     // Primary keys are unique across the store and handed out at creation.
     qint64 nextPrimaryKey() { return m_nextPk.fetch_add(1); }
 

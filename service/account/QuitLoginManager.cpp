@@ -53,16 +53,12 @@ void QuitLoginManager::delectLocalDatas()
     // A background import still running would commit after the wipe and bring
     // the rows back: it ends first, and the wipe takes its rows too.
     if (Context *ctx = m_store) {
-        if (Store *store = ctx->store())
+        Store *store = ctx->store();
+        if (store)
             store->waitForBackgroundSaves();
-        ctx->deleteAll<Classify>();
-        ctx->deleteAll<NoteDetail>();
-        ctx->deleteAll<DateRemind>();
-        ctx->deleteAll<WiFiRemind>();
-        ctx->deleteAll<UserSet>();
-        ctx->deleteAll<NoteComplete>();
-        ctx->deleteAll<NoteLog>();
-        if (SaveResult result = ctx->saveAndWait(); !result)
+        // The tables emptied whole: reading a large account's rows into objects to delete them one
+        // by one held the main thread for longer than a frame's worth many times over.
+        if (!store || !store->emptyTables(wipedEntities()))
             qWarning() << "logout: the local data could not be wiped";
     }
 
@@ -74,6 +70,12 @@ void QuitLoginManager::delectLocalDatas()
         UserDefaults::remove(key);
         UserDefaults::sync();
     }
+}
+
+QList<const EntityDescription *> QuitLoginManager::wipedEntities()
+{
+    return {&Classify::entity(), &NoteDetail::entity(),   &DateRemind::entity(), &WiFiRemind::entity(),
+            &UserSet::entity(),  &NoteComplete::entity(), &NoteLog::entity()};
 }
 
 void QuitLoginManager::setWindowHook(WindowHook hook)

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <QList>
 #include <QtGlobal>
 
 #include <functional>
 
 class Context;
+class EntityDescription;
 class Session;
 class UserNotificationCenter;
 
@@ -33,6 +35,9 @@ public:
     void delectLocalDatas();
 
     void setWindowHook(WindowHook hook);
+
+    // The entities of the account's rows that the wipe empties.
+    static QList<const EntityDescription *> wipedEntities();
 
     // The session's generation: grows by one with every logout; a reply that
     // began under an older value belongs to a sign-in that has ended.

@@ -32,13 +32,15 @@ void putText(QJsonObject &o, const QString &key, const QString &value)
 }
 
 // The nextId to send: a note left out of the push (no content) is skipped over.
-QString carriedNextId(const NoteDetail *note, Context &ctx)
+QString carriedNextId(const NoteDetail *note, Context &ctx, const QHash<QString, NoteDetail *> *pushed)
 {
     QString next = note->nextId();
     QSet<QString> seen{note->cId()};
     while (!next.isEmpty() && next != QLatin1String("-1") && !seen.contains(next)) {
         seen.insert(next);
-        NoteDetail *n = ctx.findFirstByAttribute<NoteDetail>(QStringLiteral("cId"), next);
+        NoteDetail *n = pushed ? pushed->value(next) : nullptr;
+        if (!n)
+            n = ctx.findFirstByAttribute<NoteDetail>(QStringLiteral("cId"), next);
         if (!n || !Missing::isMissing(n->content()))
             break;
         next = n->nextId();
@@ -79,13 +81,18 @@ SyncNotesManager::SyncNotesManager(Context &ctx, LocalNotificationManager &notif
 
 QJsonObject SyncNotesManager::remindSetting(const DateRemind *r)
 {
-    QJsonObject o;
     if (!r) {
-        for (const char *k : {"actionType", "remindDateType", "remindCycleType", "remindCycleInterval",
-                              "remindRType", "connectWifiType", "remindWifiStatus"})
-            o.insert(QLatin1String(k), QStringLiteral("0"));
-        return o;
+        // The same item for every note without a reminder, made once and shared.
+        static const QJsonObject none = [] {
+            QJsonObject o;
+            for (const char *k : {"actionType", "remindDateType", "remindCycleType", "remindCycleInterval",
+                                  "remindRType", "connectWifiType", "remindWifiStatus"})
+                o.insert(QLatin1String(k), QStringLiteral("0"));
+            return o;
+        }();
+        return none;
     }
+    QJsonObject o;
     o.insert(QStringLiteral("actionType"), num(r->remindActionType()));
     o.insert(QStringLiteral("remindDateType"), num(r->remindDateType()));
     putText(o, QStringLiteral("remindDateTime"), r->remindDateTime());
@@ -136,7 +143,7 @@ QJsonObject SyncNotesManager::classItem(const NoteClassifyModel &m)
     return o;
 }
 
-QJsonObject SyncNotesManager::noteItem(const NoteDetail *n) const
+QJsonObject SyncNotesManager::noteItem(const NoteDetail *n, const QHash<QString, NoteDetail *> *pushed) const
 {
     QJsonObject o;
     const QString cId = n->cId();
@@ -154,7 +161,7 @@ QJsonObject SyncNotesManager::noteItem(const NoteDetail *n) const
     o.insert(QStringLiteral("content"), n->content());
     const QString color = n->fontColor();
     o.insert(QStringLiteral("fontColor"), color == QLatin1String("#3a3a3a") ? QString() : color);
-    o.insert(QStringLiteral("nextId"), carriedNextId(n, m_ctx));
+    o.insert(QStringLiteral("nextId"), carriedNextId(n, m_ctx, pushed));
     o.insert(QStringLiteral("remindSetting"), remindSetting(n->remind()));
     if (n->isCompleted() && n->actionType() == RowAction::Changed) {
         const DateRemind *r = n->remind();
@@ -212,14 +219,27 @@ QJsonObject SyncNotesManager::paramsWithClassifyArr(const QList<Classify *> &cla
         body.insert(QStringLiteral("classes"), items);
     }
     if (!notes.isEmpty()) {
-        QJsonArray items;
+        // The notes' reminders read in one query, and the pushed notes by key: the next note of a
+        // pushed one is mostly pushed too, so its text needs no lookup of its own.
+        QList<NoteDetail *> live;
+        live.reserve(notes.size());
+        QHash<QString, NoteDetail *> pushed;
+        pushed.reserve(notes.size());
         for (NoteDetail *n : notes) {
+            if (!n || n->isDeleted())
+                continue;
+            live.append(n);
+            if (!pushed.contains(n->cId()))
+                pushed.insert(n->cId(), n);
+        }
+        (void)ctx->fetchToOne<DateRemind>(live, QStringLiteral("remind"));
+        QJsonArray items;
+        for (NoteDetail *n : std::as_const(live)) {
             // A note without text waits for its editor (which removes it), but its
             // deletion must reach the service or the next full pull revives it.
-            if (!n || n->isDeleted() ||
-                (Missing::isMissing(n->content()) && n->actionType() != RowAction::Deleted))
+            if (Missing::isMissing(n->content()) && n->actionType() != RowAction::Deleted)
                 continue;
-            items.append(noteItem(n));
+            items.append(noteItem(n, &pushed));
         }
         body.insert(QStringLiteral("contents"), items);
     }

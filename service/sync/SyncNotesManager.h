@@ -2,6 +2,7 @@
 
 #include "service/api/BaseSuccessModel.h"
 
+#include <QHash>
 #include <QJsonObject>
 #include <QList>
 #include <QString>
@@ -66,7 +67,8 @@ public:
     // One item of "classes" / "contents", as the body carries it.
     static QJsonObject classItem(const Classify *classify);
     static QJsonObject classItem(const NoteClassifyModel &model);
-    QJsonObject noteItem(const NoteDetail *note) const;
+    // `pushed`: the notes of the same push by cId, whose texts are known without a lookup.
+    QJsonObject noteItem(const NoteDetail *note, const QHash<QString, NoteDetail *> *pushed = nullptr) const;
     static QJsonObject remindSetting(const DateRemind *remind);
 
     // Whether any category or note waits for the push.

@@ -83,7 +83,7 @@ docs_of() { printf './usr/share/doc/%s/%s\n' "$1" changelog.Debian.gz "$1" copyr
 ! grep -q "\blibqt6webengine" <<<"$depends" || fail "the program requires Qt WebEngine"
 grep -q "\blibqt6webenginewidgets6\b" <<<"$web_depends" || fail "prelvane-web's Depends lacks libqt6webenginewidgets6"
 grep -q "\bprelvane (= " <<<"$web_depends" || fail "prelvane-web does not require the program of its version"
-[ "$(files_of "$web_deb")" = "$({ docs_of prelvane-web; echo ./usr/lib/prelvane/libprelvane_oauth_webengine.so; } | sort)" ] \
+[ "$(files_of "$web_deb")" = "$({ docs_of prelvane-web; echo ./usr/lib/prelvane/prelvane-authview; } | sort)" ] \
   || { dpkg-deb -c "$web_deb"; fail "prelvane-web's files"; }
 # As Debian wants them: each package with its copyright and changelog and a
 # summary of its own; the start at login a conffile of the program; the plugins

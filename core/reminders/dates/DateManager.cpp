@@ -78,25 +78,30 @@ QString DateManager::getNoSecondDateStringFromDate(const QDateTime &date)
 
 QDateTime DateManager::getDateFromString(const QString &text)
 {
+    const std::optional<qint64> at = epochMSecsFromString(text);
+    return at ? LocalTime::dateTimeFromEpochMSecs(*at) : QDateTime();
+}
+
+std::optional<qint64> DateManager::epochMSecsFromString(const QString &text)
+{
     // "yyyy/M/d H:mm:ss", or "yyyy/M/d H:mm"; nothing else.
     qsizetype pos = 0;
     int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0;
     if (!readNumber(text, pos, 4, 4, y) || !readChar(text, pos, u'/') || !readNumber(text, pos, 1, 2, mo) ||
         !readChar(text, pos, u'/') || !readNumber(text, pos, 1, 2, d) || !readChar(text, pos, u' ') ||
         !readNumber(text, pos, 1, 2, h) || !readChar(text, pos, u':') || !readNumber(text, pos, 2, 2, mi))
-        return {};
+        return std::nullopt;
     if (pos < text.size() && (!readChar(text, pos, u':') || !readNumber(text, pos, 2, 2, s)))
-        return {};
+        return std::nullopt;
     if (pos != text.size())
-        return {};
+        return std::nullopt;
     const QDate date(y, mo, d);
     const QTime time(h, mi, s);
     if (!date.isValid() || !time.isValid())
-        return {};
+        return std::nullopt;
     // Through LocalTime, not QDateTime(date, time): Qt's pick of a pass of the repeated autumn hour depends
     // on the C library's state. A time the spring change skips reads as far past the change (2:30 as 3:30).
-    return LocalTime::dateTimeFromEpochMSecs(
-        LocalTime::toEpochMSecs(date.toJulianDay(), time.msecsSinceStartOfDay()));
+    return LocalTime::toEpochMSecs(date.toJulianDay(), time.msecsSinceStartOfDay());
 }
 
 int DateManager::compareFromDate(const QDateTime &a, const QDateTime &b)

@@ -7,6 +7,8 @@
 #include <QDateTime>
 #include <QString>
 
+#include <optional>
+
 // Date texts and calendar helpers. Date texts are "yyyy/M/d H:mm:ss", Gregorian, system time zone, written
 // and read the same whatever the user's locale. A null date-time stands for a missing date; "current
 // calendar" is the Gregorian calendar.
@@ -22,6 +24,9 @@ public:
     // for anything else. A time the spring change skips reads as the moment as far past the change (2:30
     // as 3:30); a time the autumn change repeats reads as its second pass.
     static QDateTime getDateFromString(const QString &text);
+    // The same text's instant in milliseconds since the epoch, without making a date-time (a long list
+    // reads thousands); nullopt where getDateFromString gives a null date-time.
+    static std::optional<qint64> epochMSecsFromString(const QString &text);
     // -1 when a is earlier, 0 when equal, 1 when later (a null date is the earliest).
     static int compareFromDate(const QDateTime &a, const QDateTime &b);
     // date + hours * 3600 seconds.

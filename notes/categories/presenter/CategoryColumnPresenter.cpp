@@ -17,6 +17,7 @@
 #include "service/sync/SignInSyncCoordinator.h"
 
 #include <QPointer>
+#include <QSet>
 #include <QUrl>
 
 CategoryColumnPresenter::CategoryColumnPresenter(const Services &services, SignInSyncCoordinator *coordinator,
@@ -215,11 +216,19 @@ void CategoryColumnPresenter::showNote(const QString &cId)
 
 void CategoryColumnPresenter::onStoreChanges(const StoreChanges &changes)
 {
-    static const QStringList watched{QStringLiteral("Classify"), QStringLiteral("NoteDetail"),
-                                     QStringLiteral("DateRemind")};
-    bool touched = changes.replaced;
-    for (const QString &e : watched)
-        touched = touched || !changes.entity(e).isEmpty();
+    // The rows are the categories with their due marks: a note counts by its category and its
+    // reminder only, so edits of other note values (texts from another device, the order) leave
+    // the column alone instead of reading every reminder of the store again.
+    static const QSet<QString> noteValuesShown{QStringLiteral("classId"), QStringLiteral("classify"),
+                                               QStringLiteral("remind"), QStringLiteral("actionType")};
+    bool touched = changes.replaced || !changes.entity(QStringLiteral("Classify")).isEmpty() ||
+                   !changes.entity(QStringLiteral("DateRemind")).isEmpty();
+    if (!touched) {
+        const StoreChanges::Entity notes = changes.entity(QStringLiteral("NoteDetail"));
+        touched = !notes.inserted.isEmpty() || !notes.deleted.isEmpty();
+        for (qsizetype i = 0; !touched && i < notes.updated.size(); ++i)
+            touched = notes.updated.at(i).attributes.intersects(noteValuesShown);
+    }
     if (touched)
         refreshRows();
 }

@@ -6,6 +6,7 @@
 #include "core/model/WiFiRemindStatus.h"
 #include "core/reminders/dates/DateManager.h"
 #include "core/reminders/scheduling/NoteRemindManager.h"
+#include "platform/calendar/LocalTime.h"
 #include "platform/store/Context.h"
 
 bool CategoryDueCount::isDue(const DateRemind *remind, const QDateTime &now)
@@ -15,8 +16,9 @@ bool CategoryDueCount::isDue(const DateRemind *remind, const QDateTime &now)
     if (!remind->remindRealDateTime().isEmpty()) {
         if (NoteRemindManager::isDelayWithDelayTime(remind->remindDelayTime()))
             return false;
-        const QDateTime at = DateManager::getDateFromString(remind->remindRealDateTime());
-        return at.isValid() && DateManager::compareFromDate(now, at) >= 0;
+        // Compared as instants: a date-time made per reminder costs the C library's slow local-time path.
+        const std::optional<qint64> at = DateManager::epochMSecsFromString(remind->remindRealDateTime());
+        return at && now.isValid() && LocalTime::epochMSecsOf(now) >= *at;
     }
     return !remind->connectWifiIds().isEmpty() && remind->remindWifiStatus() == WiFiRemindStatus::Fired;
 }

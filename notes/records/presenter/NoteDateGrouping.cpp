@@ -23,10 +23,9 @@ std::optional<qint64> parsed(const QString &text)
 {
     if (blank(text))
         return std::nullopt;
-    const QDateTime d = DateManager::getDateFromString(text);
-    if (!d.isValid())
-        return std::nullopt;
-    return d.toMSecsSinceEpoch();
+    // Straight to the instant: a date-time made and read back costs two of the C library's slow
+    // local-time conversions per reminder.
+    return DateManager::epochMSecsFromString(text);
 }
 
 } // namespace

@@ -5,6 +5,8 @@
 #include "notes/records/presenter/KeyedRowChanges.h"
 #include "platform/store/Context.h"
 
+#include <QSet>
+
 #include <algorithm>
 
 NoteLogListModel::NoteLogListModel(Context *store, QObject *parent)
@@ -190,21 +192,32 @@ QVariant NoteLogListModel::data(const QModelIndex &index, int role) const
 void NoteLogListModel::removeKeys(const QSet<qint64> &keys)
 {
     bool dropped = false;
+    // One pass over the matches whatever the number of deletions (a wipe deletes them all),
+    // removing each run of gone rows at once, from the end so the rows before keep their places.
     for (qint64 key : keys) {
         m_times.remove(QString::number(key));
         m_cells.remove(key);
-        const qsizetype at = m_matches.indexOf(key);
-        if (at < 0)
+    }
+    for (qsizetype end = m_matches.size(); end > 0;) {
+        if (!keys.contains(m_matches.at(end - 1))) {
+            --end;
             continue;
-        if (at < m_shown) {
-            beginRemoveRows(QModelIndex(), int(at), int(at));
-            m_matches.removeAt(at);
-            --m_shown;
+        }
+        qsizetype begin = end - 1;
+        while (begin > 0 && keys.contains(m_matches.at(begin - 1)))
+            --begin;
+        // The part past the shown rows goes silently, the shown part as removed rows.
+        if (end > m_shown)
+            m_matches.remove(qMax(begin, qsizetype(m_shown)), end - qMax(begin, qsizetype(m_shown)));
+        if (begin < m_shown) {
+            const qsizetype last = qMin(end, qsizetype(m_shown)) - 1;
+            beginRemoveRows(QModelIndex(), int(begin), int(last));
+            m_matches.remove(begin, last - begin + 1);
+            m_shown -= int(last - begin + 1);
             endRemoveRows();
             dropped = true;
-        } else {
-            m_matches.removeAt(at);
         }
+        end = begin;
     }
     if (dropped)
         emit rowsDropped();

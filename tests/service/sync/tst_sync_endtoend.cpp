@@ -8,6 +8,7 @@
 #include "service/sync/SyncNotesManager.h"
 #include "tests/support/TestEnv.h"
 
+#include <QElapsedTimer>
 #include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QTimer>
@@ -35,6 +36,8 @@ private slots:
     void signOutStopsTheQueue();
     void newSignInDuringAPullKeepsItsSession_data();
     void newSignInDuringAPullKeepsItsSession();
+    void logoutOfALargeAccountLeavesNoRow_data();
+    void logoutOfALargeAccountLeavesNoRow();
 
 private:
     QString m_root;
@@ -724,6 +727,112 @@ void TstSyncEndToEnd::newSignInDuringAPullKeepsItsSession()
     QCOMPARE(left.first()->name(), QStringLiteral("新会话"));
     QVERIFY2(left.first()->isSync(), "the new session's queued push was dropped");
     QCOMPARE(s.notes->liveCategories(s.tester()).size(), 2);
+}
+
+void TstSyncEndToEnd::logoutOfALargeAccountLeavesNoRow_data()
+{
+    QTest::addColumn<bool>("duringThePull");
+    QTest::newRow("while the pull is imported") << true;
+    QTest::newRow("after the pull committed") << false;
+}
+
+// The logout empties the account's tables whole: nothing of the old account is read afterwards, by the
+// program's context, by a fresh reader of the file, or by the next sign-in's pull.
+void TstSyncEndToEnd::logoutOfALargeAccountLeavesNoRow()
+{
+    QFETCH(bool, duringThePull);
+    SyncTestService s;
+    auto &d = s.notes->data(s.tester());
+    for (int c = 0; c < 5; ++c) {
+        NoteSyncHandlers::Category cat;
+        cat.classId = QString::number(500 + c);
+        cat.name = QStringLiteral("旧账号%1").arg(c);
+        cat.version = 2;
+        d.classes.insert(cat.classId, cat);
+        for (int i = 0; i < 600; ++i) {
+            NoteSyncHandlers::Note n;
+            n.cId = QString::number(10000 + c * 1000 + i);
+            n.classId = cat.classId;
+            n.content = QStringLiteral("旧内容%1").arg(i);
+            n.nextId = i + 1 < 600 ? QString::number(10001 + c * 1000 + i) : "-1";
+            n.version = 2;
+            if (i % 2 == 0)
+                n.remind = QJsonObject{{"remindActionType", "1"},
+                                       {"remindDateTime", "2030/1/1 9:00:00"},
+                                       {"remindRealDateTime", "2030/1/1 9:00:00"},
+                                       {"remindCycleType", "1"},
+                                       {"remindCycleInterval", "1"}};
+            d.notes.insert(n.cId, n);
+        }
+    }
+    s.tester().version = 2;
+    SyncClient a("a", m_root, s, s.tester());
+    Context *ctx = a.ctx();
+    QuitLoginManager logout(*s.session, *s.notifications, ctx);
+    QList<StoreChanges> announced;
+    connect(ctx, &Context::changesSaved, ctx, [&](const StoreChanges &c) { announced << c; });
+
+    a.engine->pull(SyncEngine::PullKind::Full);
+    NoteDetail *held = nullptr; // valid until the event ends
+    if (duringThePull) {
+        QElapsedTimer t;
+        t.start();
+        while (!UserDefaults::contains(NoteMapManager::ApplyingVersionKey) && t.elapsed() < 10000)
+            QCoreApplication::processEvents();
+        UserDefaults::sync();
+        QCoreApplication::processEvents();
+    } else {
+        QVERIFY(a.settle());
+        QCOMPARE(ctx->count<NoteDetail>(), 3000);
+        held = ctx->findFirstByAttribute<NoteDetail>("cId", "10000");
+        QVERIFY(held);
+        // An edit not yet saved goes with the account.
+        held->setContent(QStringLiteral("没保存的修改"));
+    }
+    announced.clear();
+    logout.showLoginWindow();
+
+    auto nothingLeft = [](Context &c) {
+        return c.count<Classify>() == 0 && c.count<NoteDetail>() == 0 && c.count<DateRemind>() == 0 &&
+               c.findAll<NoteDetail>().isEmpty() && c.findAll<Classify>().isEmpty();
+    };
+    QVERIFY(nothingLeft(*ctx));
+    QVERIFY(!ctx->hasChanges());
+    std::unique_ptr<Context> reader = a.store->newContext();
+    QVERIFY(nothingLeft(*reader));
+    if (held)
+        QVERIFY(held->isDeleted());
+    if (!duringThePull) {
+        // The listeners heard that the account's rows went.
+        QVERIFY(!announced.isEmpty());
+        QVERIFY(announced.first().replaced);
+        QCOMPARE(announced.first().entity(QStringLiteral("NoteDetail")).deleted.size(), 3000);
+    }
+    // Whatever the pull's reply or import still does comes to nothing.
+    QVERIFY(a.settle());
+    QVERIFY(nothingLeft(*ctx));
+
+    // The next sign-in's pull brings only what the service holds now.
+    d.classes.clear();
+    d.notes.clear();
+    NoteSyncHandlers::Category fresh;
+    fresh.classId = "900";
+    fresh.name = QStringLiteral("新账号");
+    fresh.version = 3;
+    d.classes.insert(fresh.classId, fresh);
+    s.tester().version = 3;
+    s.tester().accessToken = QStringLiteral("token-next");
+    UserDefaults::setValue(SignInKeys::AccessToken, QStringLiteral("token-next"));
+    UserDefaults::setValue(SignInKeys::UserKey, s.tester().userKey);
+    UserDefaults::setValue(SignInKeys::UserId, s.tester().userId);
+    s.session->signIn(s.tester().userId);
+    a.engine->pull(SyncEngine::PullKind::Full);
+    QVERIFY(a.settle());
+    const QList<Classify *> categories = a.categories();
+    QCOMPARE(categories.size(), 1);
+    QCOMPARE(categories.first()->name(), QStringLiteral("新账号"));
+    QCOMPARE(ctx->count<NoteDetail>(), 0);
+    QCOMPARE(ctx->count<DateRemind>(), 0);
 }
 
 PRELVANE_TEST_CORE_MAIN(TstSyncEndToEnd)
