@@ -64,7 +64,7 @@ for p in libqt6core6 libqt6widgets6 libqt6svg6 libqt6sql6-sqlite; do
   grep -q "\b$p\b" <<<"$depends" || fail "Depends lacks $p"
 done
 # The optional pieces are recommended, never required; sounds come in their own package.
-for p in prelvane-web prelvane-sound; do
+for p in prelvane-web prelvane-sound qt6-translations-l10n; do
   grep -q "\b$p\b" <<<"$recommends" || fail "Recommends lacks $p"
   ! grep -q "\b$p\b" <<<"$depends" || fail "$p is required, not recommended"
 done
