@@ -18,6 +18,7 @@
 #include <functional>
 #include <memory>
 
+class AccountState;
 class ApiReplyQueue;
 class ApiTransport;
 class NetworkMonitor;
@@ -46,10 +47,14 @@ public:
     using Failure = std::function<void(const BaseErrorModel &error)>;
     using Params = QJsonObject;
 
-    // Its "timestamp" for POST requests is the time of this construction.
-    explicit ApiNetWorking(QObject *parent = nullptr);
-    explicit ApiNetWorking(UserFeedback &feedback, QObject *parent = nullptr);
+    // Its "timestamp" for POST requests is the time of this construction. The
+    // sign-in keys are read from and stored in `account` (not owned; it
+    // outlives the client).
+    explicit ApiNetWorking(AccountState &account, QObject *parent = nullptr);
+    ApiNetWorking(AccountState &account, UserFeedback &feedback, QObject *parent = nullptr);
     ~ApiNetWorking() override;
+
+    AccountState &account() const { return m_account; }
 
     // Where the server's messages and transport failures are shown (not
     // owned; nullptr: to the log).
@@ -147,8 +152,8 @@ public:
     void sendVCodeWithParam(const Params &param, const QObject *context, Success success, Failure failed);
     // "user/userInfo" (GET).
     void loadUserInfoWithSuccess(const QObject *context, Success success, Failure failed);
-    // "user/userInfo/modify": on 200 the reply's "version" is stored when it is
-    // the stored version + 1.
+    // "user/userInfo/modify": on 200 the reply's "version" goes to the account's
+    // version rule (stored only when it is the stored version + 1).
     void modifyUserInfoWithParams(const Params &params, const QObject *context, Success success,
                                   Failure failed);
     // "user/sysSet" (GET).
@@ -205,10 +210,6 @@ public:
     // The web authorisation page for the model, values percent-encoded.
     // Empty when no web address is set.
     static QString loadOAuthUrlWithModel(const OAuthModel &model);
-
-    // Stores a "version" from a reply outside a pull only when it is exactly
-    // the stored version + 1; any other value is left for the next poll.
-    static void storeVersionIfNext(const QJsonValue &replyVersion);
 
 signals:
     // The service ended the present sign-in (codes 410, 411, 413): the shell
@@ -267,6 +268,7 @@ private:
     void modifyWithVersion(const QString &path, const Params &params, const QObject *context, Success success,
                            Failure failed);
 
+    AccountState &m_account;
     ApiTransport *m_transport;
     ApiReplyQueue *m_replies;
     QPointer<NetworkMonitor> m_monitor;

@@ -9,7 +9,7 @@
 #include "platform/base/UserFeedback.h"
 #include "platform/store/Context.h"
 #include "platform/store/Store.h"
-#include "service/account/SignInKeys.h"
+#include "service/account/AccountState.h"
 #include "service/api/ApiNetWorking.h"
 #include "service/api/ReplyValue.h"
 #include "service/sync/NoteMapManager.h"
@@ -33,12 +33,6 @@ int strength(SyncEngine::PullKind k)
         return 2;
     }
     return 0;
-}
-
-QString storedVersion()
-{
-    const QString v = UserDefaults::string(SignInKeys::Version);
-    return Missing::isMissing(v) ? QStringLiteral("0") : v;
 }
 
 qint64 versionNumber(const QString &v)
@@ -66,11 +60,11 @@ SyncEngine::SyncEngine(ApiNetWorking &api, Session &session, Store &store, Conte
         const bool working = m_busy || hasQueuedWork();
         cancelAll();
         // What this sign-in set is on disk before its data is wiped.
-        UserDefaults::sync();
+        m_api->account().sync();
         if (working)
             emit idle();
     });
-    NoteMapManager::recoverInterruptedPull(m_context);
+    NoteMapManager::recoverInterruptedPull(m_context, m_api->account());
 }
 
 SyncEngine::~SyncEngine() = default;
@@ -81,10 +75,15 @@ void SyncEngine::remindersInStep() const
         m_remindersInStep();
 }
 
+QString SyncEngine::storedVersion() const
+{
+    return m_api->account().pullFromVersion();
+}
+
 SyncEngine::SignIn SyncEngine::currentSession() const
 {
-    return {m_api->signInGeneration(), UserDefaults::string(SignInKeys::UserId),
-            UserDefaults::string(SignInKeys::AccessToken)};
+    const AccountState &account = m_api->account();
+    return {m_api->signInGeneration(), account.userId(), account.accessToken()};
 }
 
 bool SyncEngine::sessionStillCurrent(const SignIn &s)
@@ -535,7 +534,10 @@ void SyncEngine::startPull(PullKind kind)
                             if (r.ok) {
                                 // The version first, the marker after: a crash in between is
                                 // still recovered from the marker.
-                                UserDefaults::setValue(SignInKeys::Version, applied);
+                                m_api->account().storePulledVersion(applied);
+                                // The restore the service made is in the store now.
+                                if (kind == PullKind::SnapshotRestore)
+                                    m_api->account().setRestorePending(false);
                             }
                             UserDefaults::remove(NoteMapManager::ApplyingVersionKey);
                             if (r.ok) {

@@ -159,6 +159,8 @@ private:
                       const std::function<void()> &then, const std::function<void()> &dropped);
 
     void remindersInStep() const;
+    // The version a pull or push is sent with ("0" when none is stored).
+    QString storedVersion() const;
 
     ApiNetWorking *m_api;
     Store &m_store;
