@@ -177,9 +177,9 @@ void AccountState::setRestorePending(bool pending)
 
 void AccountState::clearSignIn()
 {
-    for (const QString &key : {SignInKeys::Version, SignInKeys::FontSize, SignInKeys::JpushId,
-                               SignInKeys::AccessToken, SignInKeys::UserKey, SignInKeys::Account,
-                               RestorePendingKey})
+    for (const QString &key :
+         {SignInKeys::Version, SignInKeys::FontSize, SignInKeys::JpushId, SignInKeys::AccessToken,
+          SignInKeys::UserKey, SignInKeys::Account, RestorePendingKey})
         UserDefaults::remove(key);
     UserDefaults::sync();
 }
