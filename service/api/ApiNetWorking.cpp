@@ -57,6 +57,7 @@ struct ApiNetWorking::Call
     Success success;
     Failure failure;
     bool silentTransport = false;
+    ApiNetWorking::ReplyCheck check;
     // The sign-in the request was sent under; a session-ending reply of an
     // older one must not end the present sign-in.
     quint64 generation = 0;
@@ -289,9 +290,10 @@ void ApiNetWorking::uploadPostWithUrlString(const QString &path, const Params &p
 
 void ApiNetWorking::send(Variant variant, const QString &path, const Params &params,
                          const QList<QImage> &images, const QObject *context, Success success,
-                         Failure failure)
+                         Failure failure, ReplyCheck check)
 {
     auto call = std::make_shared<Call>();
+    call->check = std::move(check);
     call->variant = variant;
     call->path = path;
     call->context = context;
@@ -336,13 +338,19 @@ void ApiNetWorking::received(const std::shared_ptr<Call> &call, const QByteArray
     const bool encrypted = ApiEnvelope::isEncrypted(variant);
     // The key is read here, on the main thread, as the reply arrives.
     const QString key = encrypted ? ApiEnvelope::getAesPwdWithUrl(path, m_account.userKeyValue()) : QString();
+    // The caller's check runs beside the decoding, on the same thread.
+    auto decode = [bytes, variant, path, key, check = call->check] {
+        BaseSuccessModel model = ApiEnvelope::decodeReply(bytes, variant, path, key);
+        if (check && model.code == 200)
+            model.invalid = check(model);
+        return model;
+    };
     if (encrypted && bytes.size() >= m_workerDecodeBytes) {
-        m_replies->decodeOnWorker(
-            [bytes, variant, path, key] { return ApiEnvelope::decodeReply(bytes, variant, path, key); },
-            [this, call](const BaseSuccessModel &model) { complete(call, model); });
+        m_replies->decodeOnWorker(decode,
+                                  [this, call](const BaseSuccessModel &model) { complete(call, model); });
         return;
     }
-    BaseSuccessModel model = ApiEnvelope::decodeReply(bytes, variant, path, key);
+    BaseSuccessModel model = decode();
     m_replies->deliver([this, call, model = std::move(model)] { complete(call, model); });
 }
 
@@ -542,11 +550,12 @@ void ApiNetWorking::uploadImgWithUploadImages(const QList<QImage> &images, const
 }
 
 void ApiNetWorking::syncPullDatasFromNoteWithParam(const Params &param, const QObject *context,
-                                                   Success success, Failure failed)
+                                                   Success success, Failure failed, ReplyCheck check)
 {
     Params params = param;
     params.insert(QStringLiteral("isDetail"), QStringLiteral("1"));
-    GETWithUrlString(QStringLiteral("note/sync"), params, context, std::move(success), std::move(failed));
+    send(Variant::Get, QStringLiteral("note/sync"), params, {}, context, std::move(success),
+         std::move(failed), std::move(check));
 }
 
 // The plain endpoints, each a route of the table above.

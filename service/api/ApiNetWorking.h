@@ -46,6 +46,9 @@ public:
     using Success = std::function<void(const BaseSuccessModel &model)>;
     using Failure = std::function<void(const BaseErrorModel &error)>;
     using Params = QJsonObject;
+    // A check of a code-200 reply, run where it is decoded (off the main thread
+    // for a large one): the reason it cannot be used, or empty.
+    using ReplyCheck = std::function<QString(const BaseSuccessModel &model)>;
 
     // Its "timestamp" for POST requests is the time of this construction. The
     // sign-in keys are read from and stored in `account` (not owned; it
@@ -185,9 +188,10 @@ public:
     void addWiFiWithParams(const Params &params, const QObject *context, Success success, Failure failed);
     void modifyWiFiWithParams(const Params &params, const QObject *context, Success success, Failure failed);
     void deleteWiFiWithParams(const Params &params, const QObject *context, Success success, Failure failed);
-    // "note/sync" GET: {"version"} and always "isDetail" "1".
+    // "note/sync" GET: {"version"} and always "isDetail" "1". `check` (optional)
+    // reads the reply where it is decoded; its verdict is the model's `invalid`.
     void syncPullDatasFromNoteWithParam(const Params &param, const QObject *context, Success success,
-                                        Failure failed);
+                                        Failure failed, ReplyCheck check = {});
     // "note/sync" POST: the push body with "version".
     void syncPushDatasFromParams(const Params &params, const QObject *context, Success success,
                                  Failure failed);
@@ -256,7 +260,7 @@ private:
                    Failure failed);
 
     void send(Variant variant, const QString &path, const Params &params, const QList<QImage> &images,
-              const QObject *context, Success success, Failure failure);
+              const QObject *context, Success success, Failure failure, ReplyCheck check = {});
     void received(const std::shared_ptr<Call> &call, const QByteArray &bytes);
     // The reply-code actions of GET/POST (main thread); gives the model with showMsg set.
     BaseSuccessModel actOnCode(BaseSuccessModel model, quint64 generation);

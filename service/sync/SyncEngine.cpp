@@ -436,132 +436,142 @@ void SyncEngine::markUnsentNotes()
         qWarning().noquote() << "sync: marking the unsent notes failed:" << r.error;
 }
 
+bool SyncEngine::stillWanted(const Step &step, const std::function<void()> &dropped)
+{
+    const bool ownEpoch = step.epoch == m_epoch;
+    const bool sameSignIn = step.session == currentSession();
+    if (ownEpoch && sameSignIn)
+        return true;
+    if (!sameSignIn)
+        qWarning().noquote() << "sync: a reply of an ended sign-in was dropped";
+    if (dropped)
+        dropped();
+    notify(step.waiters, CycleStep::Dropped);
+    // A cancel moved on already; an ended sign-in leaves only this step, not what was queued since.
+    if (ownEpoch)
+        finishStep();
+    return false;
+}
+
 void SyncEngine::startPull(PullKind kind)
 {
-    const quint64 epoch = m_epoch;
-    QString requested = kind == PullKind::Delta ? storedVersion() : QStringLiteral("0");
+    PullStep step;
+    step.epoch = m_epoch;
+    step.session = currentSession();
+    step.kind = kind;
+    step.requested = kind == PullKind::Delta ? storedVersion() : QStringLiteral("0");
     // A caller's cycle may ask from an older version than the stored one.
     if (const std::optional<qint64> from = std::exchange(m_pullFrom, {});
-        from && kind == PullKind::Delta && *from < versionNumber(requested))
-        requested = QString::number(*from);
-    const SignIn session = currentSession();
-    const Waiters waiters = std::exchange(m_pullWaiters, {});
-    notify(waiters, CycleStep::Pulling);
-
-    auto fail = [this, epoch, kind, waiters](const QString &why) {
-        if (epoch != m_epoch) {
-            notify(waiters, CycleStep::Dropped);
-            return;
-        }
-        if (!why.isEmpty())
-            qWarning().noquote() << "sync: pull failed:" << why;
-        notify(waiters, CycleStep::PullFailed, storedVersion());
-        emit pullFinished(false, kind, storedVersion());
-        finishStep();
-    };
-
+        from && kind == PullKind::Delta && *from < versionNumber(step.requested))
+        step.requested = QString::number(*from);
+    step.waiters = std::exchange(m_pullWaiters, {});
+    notify(step.waiters, CycleStep::Pulling);
     m_api->syncPullDatasFromNoteWithParam(
-        QJsonObject{{"version", requested}}, this,
-        [this, epoch, kind, requested, session, fail, waiters](const BaseSuccessModel &reply) {
-            if (!replyStillWanted(epoch, session)) {
-                notify(waiters, CycleStep::Dropped);
-                return;
-            }
-            if (reply.code != 200) {
-                fail(QStringLiteral("reply code %1").arg(reply.code));
-                return;
-            }
-            if (!reply.hasObjectData()) {
-                fail(QStringLiteral("the reply could not be decrypted or read"));
-                return;
-            }
-            const QJsonObject data = reply.dataObject();
-            QString error;
-            if (!NoteMapManager::validate(data, &error)) {
-                fail(error);
-                return;
-            }
-            QString applied = ReplyValue::idText(data.value(QStringLiteral("version")));
-            if (Missing::isMissing(applied))
-                applied = requested;
-            NoteMapManager::Options options;
-            options.fullPull = kind != PullKind::Delta;
-            options.restore = kind == PullKind::SnapshotRestore;
-            options.userId = session.userId.toLongLong();
-            options.appliedVersion = applied;
-            options.stillWanted = [api = m_api, generation = session.generation] {
-                return generation == api->signInGeneration();
-            };
-            // The marker is on disk before the import can commit (the recovery of an
-            // interrupted pull reads it); the main thread does not wait for the disk.
-            UserDefaults::setValue(NoteMapManager::ApplyingVersionKey, applied);
-            // A dropped pull leaves no marker, unless a later step (that may be a
-            // pull with its own marker) runs by now.
-            auto dropMarker = [this, epoch] {
-                if (epoch == m_epoch || !m_busy)
-                    UserDefaults::remove(NoteMapManager::ApplyingVersionKey);
-            };
-            UserDefaults::whenWritten(
-                this, [this, epoch, kind, data, options, applied, session, fail, waiters, dropMarker] {
-                    if (epoch != m_epoch) {
-                        dropMarker();
-                        notify(waiters, CycleStep::Dropped);
-                        return;
-                    }
-                    if (!(session == currentSession())) {
-                        qWarning().noquote() << "sync: a pull of an ended sign-in was dropped";
-                        dropMarker();
-                        notify(waiters, CycleStep::Dropped);
-                        finishStep();
-                        return;
-                    }
-                    NoteMapManager::noteMapToLocalWithData(
-                        data, options,
-                        [this, epoch, kind, applied, session, fail, waiters,
-                         dropMarker](const NoteMapManager::Result &r) {
-                            const bool sameSession = session == currentSession();
-                            if (!sameSession) {
-                                // The sign-in ended while the import ran. Its rows went with the
-                                // logout's wipe, which waits for the import; the keys, rows and
-                                // queued work of a later sign-in are not this pull's to touch.
-                                qWarning().noquote() << "sync: a pull of an ended sign-in was dropped";
-                                dropMarker();
-                                notify(waiters, CycleStep::Dropped);
-                                if (epoch == m_epoch)
-                                    finishStep();
-                                return;
-                            }
-                            if (r.ok) {
-                                // The version first, the marker after: a crash in between is
-                                // still recovered from the marker.
-                                m_api->account().storePulledVersion(applied);
-                                // The restore the service made is in the store now.
-                                if (kind == PullKind::SnapshotRestore)
-                                    m_api->account().setRestorePending(false);
-                            }
-                            UserDefaults::remove(NoteMapManager::ApplyingVersionKey);
-                            if (r.ok) {
-                                m_notifications.removeScheduledNotificationWithIdentifiers(r.withdrawn);
-                                // The change set has planned the pulled notes; what was taken
-                                // back above and is still due goes back into the centre.
-                                remindersInStep();
-                            }
-                            if (epoch != m_epoch) {
-                                notify(waiters, CycleStep::Dropped);
-                                return;
-                            }
-                            if (!r.ok) {
-                                fail(r.error);
-                                return;
-                            }
-                            notify(waiters, CycleStep::Pulled, applied);
-                            emit pullFinished(true, kind, applied);
-                            finishStep();
-                        },
-                        m_store);
-                });
+        QJsonObject{{"version", step.requested}}, this,
+        [this, step](const BaseSuccessModel &reply) { pullReplied(step, reply); },
+        [this, step](const BaseErrorModel &e) {
+            if (stillWanted(step))
+                pullFailed(step, e.msg);
         },
-        [fail](const BaseErrorModel &e) { fail(e.msg); });
+        // Read once, where the reply is decoded (off the main thread for a large one).
+        [](const BaseSuccessModel &reply) {
+            QString error;
+            if (!reply.hasObjectData())
+                return QStringLiteral("the reply could not be decrypted or read");
+            if (!NoteMapManager::validate(reply.dataObject(), &error))
+                return error.isEmpty() ? QStringLiteral("the reply is not a pull") : error;
+            return QString();
+        });
+}
+
+void SyncEngine::pullReplied(const PullStep &step, const BaseSuccessModel &reply)
+{
+    if (!stillWanted(step))
+        return;
+    if (reply.code != 200) {
+        pullFailed(step, QStringLiteral("reply code %1").arg(reply.code));
+        return;
+    }
+    if (!reply.invalid.isEmpty()) {
+        pullFailed(step, reply.invalid);
+        return;
+    }
+    const QJsonObject data = reply.dataObject();
+    QString applied = ReplyValue::idText(data.value(QStringLiteral("version")));
+    if (Missing::isMissing(applied))
+        applied = step.requested;
+    // The marker is on disk before the import can commit (the recovery of an
+    // interrupted pull reads it); the main thread does not wait for the disk.
+    UserDefaults::setValue(NoteMapManager::ApplyingVersionKey, applied);
+    UserDefaults::whenWritten(this, [this, step, data, applied] { importPull(step, data, applied); });
+}
+
+void SyncEngine::dropPullMarker(quint64 epoch)
+{
+    // Unless a later step (that may be a pull with its own marker) runs by now.
+    if (epoch == m_epoch || !m_busy)
+        UserDefaults::remove(NoteMapManager::ApplyingVersionKey);
+}
+
+void SyncEngine::importPull(const PullStep &step, const QJsonObject &data, const QString &applied)
+{
+    if (!stillWanted(step, [this, epoch = step.epoch] { dropPullMarker(epoch); }))
+        return;
+    NoteMapManager::Options options;
+    options.fullPull = step.kind != PullKind::Delta;
+    options.restore = step.kind == PullKind::SnapshotRestore;
+    options.userId = step.session.userId.toLongLong();
+    options.appliedVersion = applied;
+    options.stillWanted = [api = m_api, generation = step.session.generation] {
+        return generation == api->signInGeneration();
+    };
+    NoteMapManager::noteMapToLocalWithData(
+        data, options,
+        [this, step, applied](const NoteMapManager::Result &r) { pullImported(step, applied, r); }, m_store);
+}
+
+void SyncEngine::pullImported(const PullStep &step, const QString &applied, const NoteMapManager::Result &r)
+{
+    // The sign-in ended while the import ran: its rows went with the logout's wipe, which waits for the
+    // import; the keys, rows and queued work of a later sign-in are not this pull's to touch.
+    if (!(step.session == currentSession())) {
+        stillWanted(step, [this, epoch = step.epoch] { dropPullMarker(epoch); });
+        return;
+    }
+    AccountState &account = m_api->account();
+    if (r.ok) {
+        // The version first, the marker after: a crash in between is still recovered from the marker.
+        account.storePulledVersion(applied);
+        // The restore the service made is in the store now.
+        if (step.kind == PullKind::SnapshotRestore)
+            account.setRestorePending(false);
+    }
+    UserDefaults::remove(NoteMapManager::ApplyingVersionKey);
+    if (r.ok) {
+        m_notifications.removeScheduledNotificationWithIdentifiers(r.withdrawn);
+        // The change set has planned the pulled notes; what was taken back above and is still due goes
+        // back into the centre.
+        remindersInStep();
+    }
+    // What committed is stored above, also for a pull a cancel left behind.
+    if (!stillWanted(step))
+        return;
+    if (!r.ok) {
+        pullFailed(step, r.error);
+        return;
+    }
+    notify(step.waiters, CycleStep::Pulled, applied);
+    emit pullFinished(true, step.kind, applied);
+    finishStep();
+}
+
+void SyncEngine::pullFailed(const PullStep &step, const QString &why)
+{
+    if (!why.isEmpty())
+        qWarning().noquote() << "sync: pull failed:" << why;
+    notify(step.waiters, CycleStep::PullFailed, storedVersion());
+    emit pullFinished(false, step.kind, storedVersion());
+    finishStep();
 }
 
 void SyncEngine::startCategoryPush(CategoryPush p)

@@ -2,6 +2,7 @@
 
 #include "core/model/NoteClassifyModel.h"
 #include "service/api/BaseSuccessModel.h"
+#include "service/sync/NoteMapManager.h"
 
 #include <QJsonObject>
 #include <QList>
@@ -137,6 +138,18 @@ private:
         CycleDone done;
     };
     using Waiters = QList<CycleWaiter>;
+    // A push or pull in flight: the epoch and sign-in it was asked under, and who waits for it.
+    struct Step
+    {
+        quint64 epoch = 0;
+        SignIn session;
+        Waiters waiters;
+    };
+    struct PullStep : Step
+    {
+        PullKind kind = PullKind::Delta;
+        QString requested; // the version asked from
+    };
     static void notify(const Waiters &waiters, CycleStep step, const QString &version = {});
     void queuePullAfterPush(std::optional<qint64> from);
 
@@ -149,7 +162,18 @@ private:
     void runNext();
     void finishStep();
     void startPush(const QJsonObject &body, bool forFullPull);
+    // The one check between a step's parts: false when a cancel or another sign-in came meanwhile; the
+    // step is then dropped (`dropped` runs, its waiters hear of it) and, for an ended sign-in, the queue
+    // moves on.
+    bool stillWanted(const Step &step, const std::function<void()> &dropped = {});
+    // A pull in steps: asked (the reply validated where it is decoded), replied (its marker written), the
+    // import, its end.
     void startPull(PullKind kind);
+    void pullReplied(const PullStep &step, const BaseSuccessModel &reply);
+    void importPull(const PullStep &step, const QJsonObject &data, const QString &applied);
+    void pullImported(const PullStep &step, const QString &applied, const NoteMapManager::Result &r);
+    void pullFailed(const PullStep &step, const QString &why);
+    void dropPullMarker(quint64 epoch);
     void startCategoryPush(CategoryPush push);
     void markUnsentNotes();
     void remapQueuedNotes(const BaseSuccessModel &reply);
