@@ -86,25 +86,6 @@ SyncEngine::SignIn SyncEngine::currentSession() const
     return {m_api->signInGeneration(), account.userId(), account.accessToken()};
 }
 
-bool SyncEngine::sessionStillCurrent(const SignIn &s)
-{
-    if (s == currentSession())
-        return true;
-    qWarning().noquote() << "sync: a reply of an ended sign-in was dropped";
-    return false;
-}
-
-bool SyncEngine::replyStillWanted(quint64 epoch, const SignIn &session)
-{
-    if (epoch != m_epoch)
-        return false;
-    if (sessionStillCurrent(session))
-        return true;
-    // Only this reply goes: work queued since belongs to the sign-in now current.
-    finishStep();
-    return false;
-}
-
 bool SyncEngine::hasQueuedWork() const
 {
     return !m_categoryPushes.isEmpty() || m_pushAll || !m_pushNotes.isEmpty() || m_pullQueued;
@@ -268,114 +249,107 @@ void SyncEngine::runNext()
 
 void SyncEngine::startPush(const QJsonObject &built, bool forFullPull)
 {
-    const quint64 epoch = m_epoch;
-    const bool pullAfter = m_pullAfterPush;
-    m_pullAfterPush = false;
+    PushStep step;
+    step.epoch = m_epoch;
+    step.forFullPull = forFullPull;
+    step.pullAfter = std::exchange(m_pullAfterPush, false);
     // The pre-push of a full pull is nobody's cycle: its waiters wait for the next push.
-    const std::optional<qint64> afterFrom = forFullPull ? std::nullopt : std::exchange(m_afterPushFrom, {});
-    const Waiters waiters = forFullPull ? Waiters() : std::exchange(m_pushWaiters, {});
+    if (!forFullPull) {
+        step.afterFrom = std::exchange(m_afterPushFrom, {});
+        step.waiters = std::exchange(m_pushWaiters, {});
+    }
     if (!bodyHasItems(built)) {
         // Nothing to send: the step counts as a push the service took.
         if (forFullPull) {
-            if (!m_pullQueued || strength(PullKind::Full) > strength(m_pullKind))
-                m_pullKind = PullKind::Full;
-            m_pullQueued = true;
-        } else if (pullAfter) {
-            queuePullAfterPush(afterFrom);
-            m_pullWaiters += waiters;
-        }
-        if (forFullPull) {
-            m_pullQueued = false;
             startPull(PullKind::Full);
             return;
+        }
+        if (step.pullAfter) {
+            queuePullAfterPush(step.afterFrom);
+            m_pullWaiters += step.waiters;
         }
         finishStep();
         return;
     }
-    QJsonObject body = built;
-    body.insert(QStringLiteral("version"), storedVersion());
-    const SignIn session = currentSession();
-    QPointer<SyncEngine> self(this);
-
-    auto afterPush = [this, epoch, pullAfter, forFullPull, afterFrom, waiters](bool taken, bool answered) {
-        if (taken && (pullAfter || forFullPull)) {
-            if (forFullPull) {
-                startPull(PullKind::Full);
-                return;
-            }
-            queuePullAfterPush(afterFrom);
-            m_pullWaiters += waiters;
-        } else if (forFullPull) {
-            notify(std::exchange(m_pullWaiters, {}), CycleStep::PullFailed);
-            emit pullFinished(false, PullKind::Full, storedVersion());
-        } else {
-            notify(waiters, answered ? CycleStep::PushNotTaken : CycleStep::PushNotAnswered);
-        }
-        if (epoch == m_epoch)
-            finishStep();
-    };
-
+    step.body = built;
+    step.body.insert(QStringLiteral("version"), storedVersion());
+    step.session = currentSession();
     m_api->syncPushDatasFromParams(
-        body, this,
-        [this, self, epoch, session, body, afterPush, waiters](const BaseSuccessModel &reply) {
-            if (!replyStillWanted(epoch, session)) {
-                notify(waiters, CycleStep::Dropped);
+        step.body, this, [this, step](const BaseSuccessModel &reply) { pushReplied(step, reply); },
+        [this, step](const BaseErrorModel &) {
+            if (!stillWanted(step))
                 return;
-            }
-            if (reply.code != 200) {
-                // A reply without a code could not be read: whether the service took
-                // the push is unknown, as after a reset.
-                const bool unreadable = reply.code == 0;
-                if (unreadable)
-                    markUnsentNotes();
-                emit pushFinished(false, {});
-                afterPush(false, !unreadable);
-                return;
-            }
-            QStringList refusals;
-            QString error;
-            QStringList relinked;
-            const bool applied = m_notes->syncPushDatas(
-                reply, body, [&refusals](const QStringList &m) { refusals = m; }, &error, &relinked);
-            if (!applied) {
-                qWarning().noquote() << "sync: the push reply was not applied:" << error;
-                markUnsentNotes();
-                emit pushFinished(false, {});
-                afterPush(false, false);
-                return;
-            }
-            // The reply's "version" is not stored: it may include other devices'
-            // changes that only a pull brings (the pull that follows does).
-            remapQueuedNotes(reply);
-            remindersInStep();
-            if (!refusals.isEmpty())
-                m_feedback.showDefaultMessageAlertWithDetailText(refusals.join(QLatin1Char(';')));
-            emit pushFinished(true, refusals);
-            if (!self)
-                return;
-            if (!relinked.isEmpty()) {
-                // Their links name the server ids now: they go out before the pull, so
-                // that no other device pulls a link to an id no note has.
-                pushRelinked(
-                    relinked, epoch, session, [afterPush] { afterPush(true, true); },
-                    [waiters] { notify(waiters, CycleStep::Dropped); });
-                return;
-            }
-            afterPush(true, true);
-        },
-        [this, epoch, session, afterPush, waiters](const BaseErrorModel &) {
-            if (!replyStillWanted(epoch, session)) {
-                notify(waiters, CycleStep::Dropped);
-                return;
-            }
             markUnsentNotes();
             emit pushFinished(false, {});
-            afterPush(false, false);
+            pushDone(step, false, false);
         });
 }
 
-void SyncEngine::pushRelinked(const QStringList &cIds, quint64 epoch, const SignIn &session,
-                              const std::function<void()> &then, const std::function<void()> &dropped)
+void SyncEngine::pushReplied(const PushStep &step, const BaseSuccessModel &reply)
+{
+    if (!stillWanted(step))
+        return;
+    if (reply.code != 200) {
+        // A reply without a code could not be read: whether the service took
+        // the push is unknown, as after a reset.
+        const bool unreadable = reply.code == 0;
+        if (unreadable)
+            markUnsentNotes();
+        emit pushFinished(false, {});
+        pushDone(step, false, !unreadable);
+        return;
+    }
+    QStringList refusals;
+    QString error;
+    QStringList relinked;
+    const bool applied = m_notes->syncPushDatas(
+        reply, step.body, [&refusals](const QStringList &m) { refusals = m; }, &error, &relinked);
+    if (!applied) {
+        qWarning().noquote() << "sync: the push reply was not applied:" << error;
+        markUnsentNotes();
+        emit pushFinished(false, {});
+        pushDone(step, false, false);
+        return;
+    }
+    // The reply's "version" is not stored: it may include other devices'
+    // changes that only a pull brings (the pull that follows does).
+    remapQueuedNotes(reply);
+    remindersInStep();
+    if (!refusals.isEmpty())
+        m_feedback.showDefaultMessageAlertWithDetailText(refusals.join(QLatin1Char(';')));
+    QPointer<SyncEngine> self(this);
+    emit pushFinished(true, refusals);
+    if (!self)
+        return;
+    if (!relinked.isEmpty()) {
+        // Their links name the server ids now: they go out before the pull, so
+        // that no other device pulls a link to an id no note has.
+        pushRelinked(step, relinked);
+        return;
+    }
+    pushDone(step, true, true);
+}
+
+void SyncEngine::pushDone(const PushStep &step, bool taken, bool answered)
+{
+    if (taken && (step.pullAfter || step.forFullPull)) {
+        if (step.forFullPull) {
+            startPull(PullKind::Full);
+            return;
+        }
+        queuePullAfterPush(step.afterFrom);
+        m_pullWaiters += step.waiters;
+    } else if (step.forFullPull) {
+        notify(std::exchange(m_pullWaiters, {}), CycleStep::PullFailed);
+        emit pullFinished(false, PullKind::Full, storedVersion());
+    } else {
+        notify(step.waiters, answered ? CycleStep::PushNotTaken : CycleStep::PushNotAnswered);
+    }
+    if (step.epoch == m_epoch)
+        finishStep();
+}
+
+void SyncEngine::pushRelinked(const PushStep &step, const QStringList &cIds)
 {
     QList<NoteDetail *> notes;
     for (const QString &id : cIds) {
@@ -383,33 +357,30 @@ void SyncEngine::pushRelinked(const QStringList &cIds, quint64 epoch, const Sign
             n && !n->isSync())
             notes.append(n);
     }
-    QJsonObject body = m_notes->paramsWithClassifyArr({}, notes);
-    if (!bodyHasItems(body)) {
-        then();
+    PushStep relink = step;
+    relink.body = m_notes->paramsWithClassifyArr({}, notes);
+    if (!bodyHasItems(relink.body)) {
+        pushDone(step, true, true);
         return;
     }
-    body.insert(QStringLiteral("version"), storedVersion());
+    relink.body.insert(QStringLiteral("version"), storedVersion());
     // Once only: a link the service refuses stays flagged for the next push.
     m_api->syncPushDatasFromParams(
-        body, this,
-        [this, epoch, session, body, then, dropped](const BaseSuccessModel &reply) {
-            if (!replyStillWanted(epoch, session)) {
-                dropped();
+        relink.body, this,
+        [this, relink, step](const BaseSuccessModel &reply) {
+            if (!stillWanted(relink))
                 return;
-            }
             QString error;
-            if (reply.code == 200 && !m_notes->syncPushDatas(reply, body, {}, &error))
+            if (reply.code == 200 && !m_notes->syncPushDatas(reply, relink.body, {}, &error))
                 qWarning().noquote() << "sync: the relinked notes' push reply was not applied:" << error;
             remapQueuedNotes(reply);
-            then();
+            pushDone(step, true, true);
         },
-        [this, epoch, session, then, dropped](const BaseErrorModel &) {
-            if (!replyStillWanted(epoch, session)) {
-                dropped();
+        [this, relink, step](const BaseErrorModel &) {
+            if (!stillWanted(relink))
                 return;
-            }
             markUnsentNotes();
-            then();
+            pushDone(step, true, true);
         });
 }
 
@@ -576,15 +547,16 @@ void SyncEngine::pullFailed(const PullStep &step, const QString &why)
 
 void SyncEngine::startCategoryPush(CategoryPush p)
 {
-    const quint64 epoch = m_epoch;
-    const SignIn session = currentSession();
+    Step step;
+    step.epoch = m_epoch;
+    step.session = currentSession();
     QJsonObject body = SyncNotesManager::paramsWithClassifyModel(&p.model);
     body.insert(QStringLiteral("version"), storedVersion());
     auto done = std::make_shared<CategoryDone>(std::move(p.done));
     m_api->syncPushDatasFromParams(
         body, this,
-        [this, epoch, session, done](const BaseSuccessModel &reply) {
-            if (!replyStillWanted(epoch, session))
+        [this, step, done](const BaseSuccessModel &reply) {
+            if (!stillWanted(step))
                 return;
             if (*done)
                 (*done)(true, reply);
@@ -592,8 +564,8 @@ void SyncEngine::startCategoryPush(CategoryPush p)
                 remindersInStep();
             finishStep();
         },
-        [this, epoch, done](const BaseErrorModel &) {
-            if (epoch != m_epoch)
+        [this, step, done](const BaseErrorModel &) {
+            if (!stillWanted(step))
                 return;
             if (*done)
                 (*done)(false, BaseSuccessModel());

@@ -150,18 +150,24 @@ private:
         PullKind kind = PullKind::Delta;
         QString requested; // the version asked from
     };
+    struct PushStep : Step
+    {
+        QJsonObject body;
+        bool pullAfter = false;   // a delta pull follows once the service took it
+        bool forFullPull = false; // the push before a full pull, which follows it
+        std::optional<qint64> afterFrom;
+    };
     static void notify(const Waiters &waiters, CycleStep step, const QString &version = {});
     void queuePullAfterPush(std::optional<qint64> from);
 
     SignIn currentSession() const;
-    bool sessionStillCurrent(const SignIn &s);
-    // False for a reply of an older epoch or of an ended sign-in; the latter
-    // also drops every queued request and reports idle().
-    bool replyStillWanted(quint64 epoch, const SignIn &session);
     void schedule();
     void runNext();
     void finishStep();
+    // A push in steps: sent, replied, the relinked notes' push when there are any, done.
     void startPush(const QJsonObject &body, bool forFullPull);
+    void pushReplied(const PushStep &step, const BaseSuccessModel &reply);
+    void pushDone(const PushStep &step, bool taken, bool answered);
     // The one check between a step's parts: false when a cancel or another sign-in came meanwhile; the
     // step is then dropped (`dropped` runs, its waiters hear of it) and, for an ended sign-in, the queue
     // moves on.
@@ -177,10 +183,8 @@ private:
     void startCategoryPush(CategoryPush push);
     void markUnsentNotes();
     void remapQueuedNotes(const BaseSuccessModel &reply);
-    // One push of the notes a push reply relinked, then `then` (also when it fails;
-    // `dropped` instead when the sign-in ended meanwhile).
-    void pushRelinked(const QStringList &cIds, quint64 epoch, const SignIn &session,
-                      const std::function<void()> &then, const std::function<void()> &dropped);
+    // One push of the notes a push reply relinked, then the step is done (also when it fails).
+    void pushRelinked(const PushStep &step, const QStringList &cIds);
 
     void remindersInStep() const;
     // The version a pull or push is sent with ("0" when none is stored).
