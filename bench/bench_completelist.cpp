@@ -29,6 +29,7 @@
 #include "platform/base/UserDefaults.h"
 #include "platform/store/Context.h"
 #include "platform/store/Store.h"
+#include "service/account/AccountState.h"
 #include "service/account/SignInKeys.h"
 #include "service/api/ApiNetWorking.h"
 #include "service/sync/RecordPager.h"
@@ -196,7 +197,8 @@ void RefreshFromService(benchmark::State &state)
     UserDefaults::setValue(SignInKeys::UserId, account.userId);
     UserDefaults::sync();
     QuietFeedback feedback;
-    ApiNetWorking api(feedback);
+    AccountState signedIn;
+    ApiNetWorking api{signedIn, feedback};
     double longest = 0, cpu = 0, worstLongest = 0;
     int runs = 0;
     for (auto _ : state) {

@@ -30,6 +30,7 @@
 #include "platform/base/UserFeedback.h"
 #include "platform/store/Context.h"
 #include "platform/store/Store.h"
+#include "service/account/AccountState.h"
 #include "service/account/SignInKeys.h"
 #include "service/api/ApiNetWorking.h"
 #include "service/standin/NoteSyncHandlers.h"
@@ -77,7 +78,8 @@ struct Program
     FakeNetworkMonitor network;
     StandinThread service;
     std::unique_ptr<Store> store;
-    ApiNetWorking api;
+    AccountState account;
+    ApiNetWorking api{account};
     QuietFeedback feedback;
     ManualScheduler scheduler;
     AppEvents events;

@@ -26,6 +26,7 @@
 #include "platform/base/UserDefaults.h"
 #include "platform/store/Context.h"
 #include "platform/store/Store.h"
+#include "service/account/AccountState.h"
 #include "service/account/QuitLoginManager.h"
 #include "service/account/SignInKeys.h"
 #include "service/api/AES.h"
@@ -191,7 +192,8 @@ private:
 QByteArray encryptedPullReply()
 {
     static const QByteArray bytes = [] {
-        const QString key = ApiEnvelope::getAesPwdWithUrl(QStringLiteral("note/sync"));
+        const QString key = ApiEnvelope::getAesPwdWithUrl(QStringLiteral("note/sync"),
+                                                          UserDefaults::value(QStringLiteral("userKey")));
         const QJsonObject envelope{{"code", 200},
                                    {"msg", "success"},
                                    {"data", AES::encrypt(QString::fromUtf8(pullReplyBytes()), key)}};
@@ -208,7 +210,8 @@ qint64 longestStallDuringPull(Store *store, bool onWorker)
 {
     static ReplyServer server(encryptedPullReply());
     UserDefaults::setValue(ApiNetWorking::ApiBaseUrlKey, server.baseUrl());
-    ApiNetWorking api;
+    AccountState account;
+    ApiNetWorking api{account};
     if (!onWorker)
         api.setWorkerDecodeBytes(std::numeric_limits<qint64>::max());
     QEventLoop loop;
@@ -538,7 +541,8 @@ void PushCollect(benchmark::State &state)
     for (auto _ : state) {
         QJsonObject body = notes.getNoSyncParamsFromClassifyAndNotes();
         body.insert("version", "42");
-        const QString encoded = ApiEnvelope::showAESWithParams(body, QStringLiteral("note/sync"));
+        const QString encoded = ApiEnvelope::showAESWithParams(
+            body, QStringLiteral("note/sync"), UserDefaults::value(QStringLiteral("userKey")));
         benchmark::DoNotOptimize(encoded);
         if (encoded.isEmpty() || body.value("contents").toArray().size() != 1000)
             state.SkipWithError("the push body is not complete");

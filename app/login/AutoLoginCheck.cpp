@@ -4,21 +4,20 @@
 #include "platform/base/Missing.h"
 #include "platform/base/UserDefaults.h"
 #include "platform/store/Context.h"
+#include "service/account/AccountState.h"
 #include "service/account/AutoLoginModel.h"
-#include "service/account/SignInKeys.h"
 
-bool AutoLoginCheck::signsInAutomatically(Context *store)
+bool AutoLoginCheck::signsInAutomatically(Context *store, const AccountState &account)
 {
     if (!store || !UserDefaults::boolValue(QStringLiteral("AgreeProtocolKey")))
         return false;
-    bool ok = false;
-    const qint64 userId = UserDefaults::value(SignInKeys::UserId).toString().trimmed().toLongLong(&ok);
-    if (!ok || userId <= 0)
+    const qint64 userId = account.userIdNumber().value_or(0);
+    if (userId <= 0)
         return false;
     const LoginAccount *row = store->findFirstWhere<LoginAccount>(
         [userId](const LoginAccount *a) { return a->userId() == userId; });
-    if (!row || !row->autoLogin() || Missing::isMissing(UserDefaults::value(SignInKeys::Account)))
+    if (!row || !row->autoLogin() || Missing::isMissing(account.signInRecord()))
         return false;
-    const AutoLoginModel record = AutoLoginModel::stored();
+    const AutoLoginModel record = AutoLoginModel::stored(account);
     return record.type == AutoLoginModel::OAuthAutoLogin || record.type == AutoLoginModel::AccountLogin;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+class AccountState;
 class Context;
 
 // Whether the login window, shown now, would sign in by itself: the agreement
@@ -9,5 +10,5 @@ class Context;
 class AutoLoginCheck
 {
 public:
-    static bool signsInAutomatically(Context *store);
+    static bool signsInAutomatically(Context *store, const AccountState &account);
 };

@@ -10,10 +10,10 @@
 #include "platform/base/UserDefaults.h"
 #include "platform/base/UserFeedback.h"
 #include "platform/store/Context.h"
+#include "service/account/AccountState.h"
 #include "service/account/AutoLoginModel.h"
 #include "service/account/PwdManager.h"
 #include "service/account/QuitLoginManager.h"
-#include "service/account/SignInKeys.h"
 #include "service/api/ApiNetWorking.h"
 #include "service/api/ReplyValue.h"
 
@@ -33,11 +33,9 @@ qint64 userIdOf(const QJsonValue &value)
     return id && *id > 0 && *id <= 2147483647 ? *id : 0;
 }
 
-qint64 storedUserId()
+qint64 storedUserId(const AccountState &account)
 {
-    bool ok = false;
-    const qint64 id = UserDefaults::value(SignInKeys::UserId).toString().trimmed().toLongLong(&ok);
-    return ok ? id : 0;
+    return account.userIdNumber().value_or(0);
 }
 
 } // namespace
@@ -47,7 +45,7 @@ LoginPresenter::LoginPresenter(const Services &services, QObject *parent)
       m_accounts(new RememberedAccountsModel(services.store, *services.passwords, this))
 {
     // Until a showing fills the form, the button works only for a stored auto-login record.
-    m_loginEnabled = !Missing::isMissing(UserDefaults::value(SignInKeys::Account));
+    m_loginEnabled = !Missing::isMissing(services.account->signInRecord());
     connect(m_accounts, &RememberedAccountsModel::emptied, this, &LoginPresenter::closeAccountList);
 }
 
@@ -104,7 +102,7 @@ void LoginPresenter::windowShown()
 
 void LoginPresenter::canAutoLogin()
 {
-    const qint64 lastUserId = storedUserId();
+    const qint64 lastUserId = storedUserId(*m_services.account);
     const LoginAccount *row =
         lastUserId > 0 && m_context
             ? m_context->findFirstWhere<LoginAccount>(
@@ -144,9 +142,9 @@ void LoginPresenter::canAutoLogin()
 
 void LoginPresenter::autoLoginFromRecord(const QString &readAccount, const QString &readPassword)
 {
-    if (Missing::isMissing(UserDefaults::value(SignInKeys::Account)))
+    if (Missing::isMissing(m_services.account->signInRecord()))
         return endAutoLogin(true);
-    const AutoLoginModel record = AutoLoginModel::stored();
+    const AutoLoginModel record = AutoLoginModel::stored(*m_services.account);
     if (record.type == AutoLoginModel::OAuthAutoLogin) {
         signInWithOpenId(record.openId, record.oauthType);
         if (!m_inFlight)
@@ -396,10 +394,10 @@ void LoginPresenter::passwordReplied(const BaseSuccessModel &model, const QStrin
     else
         m_services.passwords->deletePassWordWithKeyChain(account);
     if (m_autoLogin)
-        AutoLoginModel{AutoLoginModel::AccountLogin, account, {}, {}}.store();
+        AutoLoginModel{AutoLoginModel::AccountLogin, account, {}, {}}.store(*m_services.account);
     else
-        UserDefaults::remove(SignInKeys::Account);
-    UserDefaults::sync();
+        m_services.account->forgetSignInRecord();
+    m_services.account->sync();
     if (!recordSignIn(model, account))
         return;
     loadAuthJumpKey();
@@ -417,10 +415,10 @@ void LoginPresenter::openIdReplied(const BaseSuccessModel &model, const QString 
         return;
     }
     if (m_autoLogin)
-        AutoLoginModel{AutoLoginModel::OAuthAutoLogin, {}, openId, oauthType}.store();
+        AutoLoginModel{AutoLoginModel::OAuthAutoLogin, {}, openId, oauthType}.store(*m_services.account);
     else
-        UserDefaults::remove(SignInKeys::Account);
-    UserDefaults::sync();
+        m_services.account->forgetSignInRecord();
+    m_services.account->sync();
     if (!recordSignIn(model, QString()))
         return;
     loadAuthJumpKey();
@@ -451,17 +449,14 @@ void LoginPresenter::tellPendingPasswordNotice()
 void LoginPresenter::wipeForAnotherUser()
 {
     // The wipe drops the sign-in keys too; this sign-in's own keys stay.
-    const QVariant token = UserDefaults::value(SignInKeys::AccessToken);
-    const QVariant userKey = UserDefaults::value(SignInKeys::UserKey);
-    const QVariant record = UserDefaults::value(SignInKeys::Account);
+    AccountState &state = *m_services.account;
+    const QString token = state.accessToken();
+    const QString userKey = state.userKey();
+    const QVariant record = state.signInRecord();
     m_services.logout->delectLocalDatas();
-    for (const auto &[key, value] :
-         {std::pair{SignInKeys::AccessToken, token}, std::pair{SignInKeys::UserKey, userKey},
-          std::pair{SignInKeys::Account, record}}) {
-        if (value.isValid())
-            UserDefaults::setValue(key, value);
-    }
-    UserDefaults::sync();
+    if (record.isValid())
+        state.setSignInRecord(record);
+    state.storeSignInKeys(token, userKey);
 }
 
 bool LoginPresenter::recordSignIn(const BaseSuccessModel &model, const QString &account)
@@ -472,7 +467,7 @@ bool LoginPresenter::recordSignIn(const BaseSuccessModel &model, const QString &
     }
     const QJsonObject data = model.dataObject();
     const qint64 userId = userIdOf(data.value(QStringLiteral("userId")));
-    if (userId != storedUserId())
+    if (userId != storedUserId(*m_services.account))
         wipeForAnotherUser();
 
     LoginAccount *row = m_context->findFirstWhere<LoginAccount>(
@@ -494,15 +489,10 @@ bool LoginPresenter::recordSignIn(const BaseSuccessModel &model, const QString &
         m_context->rollback();
     }
 
-    for (const QString &key : {SignInKeys::AccessToken, SignInKeys::UserKey}) {
-        const QString value = ReplyValue::idText(data.value(key));
-        if (!value.isEmpty()) {
-            UserDefaults::setValue(key, value);
-            UserDefaults::sync();
-        }
-    }
-    UserDefaults::setValue(SignInKeys::UserId, QString::number(userId));
-    UserDefaults::sync();
+    m_services.account->storeSignInKeys(ReplyValue::idText(data.value(QStringLiteral("accessToken"))),
+                                        ReplyValue::idText(data.value(QStringLiteral("userKey"))));
+    m_services.account->setUserId(QString::number(userId));
+    m_services.account->sync();
     return true;
 }
 
@@ -519,8 +509,8 @@ void LoginPresenter::loadAuthJumpKey()
                 finishFailed(true);
                 return;
             }
-            UserDefaults::setValue(SignInKeys::AutoJumpToken, model.dataString());
-            UserDefaults::sync();
+            m_services.account->setAutoJumpToken(model.dataString());
+            m_services.account->sync();
             setBusy(false);
             endAutoLogin(false);
             emit signedIn();

@@ -2,6 +2,7 @@
 
 #include "app/services/ServiceRef.h"
 
+class AccountState;
 class ApiNetWorking;
 class AppEvents;
 class Clock;
@@ -39,6 +40,8 @@ class WiFiRemindManager;
 struct Services
 {
     ServiceRef<Context> store; // the main context of the open store
+    // The signed-in account's keys, user id and data version: the only way to them.
+    ServiceRef<AccountState> account;
     ServiceRef<ApiNetWorking> api;
     ServiceRef<SyncEngine> sync;
     ServiceRef<UserFeedback> feedback;

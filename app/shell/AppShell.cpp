@@ -20,15 +20,14 @@
 #include "platform/base/Scheduler.h"
 #include "platform/base/Session.h"
 #include "platform/base/UrlOpener.h"
-#include "platform/base/UserDefaults.h"
 #include "platform/base/UserFeedback.h"
 #include "platform/notifications/DesktopUserNotificationCenter.h"
 #include "platform/notifications/UserNotification.h"
 #include "platform/notifications/UserNotificationCenter.h"
 #include "platform/store/Context.h"
 #include "platform/store/StoreOpenResult.h"
+#include "service/account/AccountState.h"
 #include "service/account/QuitLoginManager.h"
-#include "service/account/SignInKeys.h"
 #include "service/api/ApiNetWorking.h"
 
 #include <QApplication>
@@ -104,7 +103,7 @@ void AppShell::reportNoStore(UserFeedback &feedback, const StoreOpenResult &open
 
 void AppShell::launch(const StoreOpenResult &opened)
 {
-    if (m_startInTray && !AutoLoginCheck::signsInAutomatically(m_services.store)) {
+    if (m_startInTray && !AutoLoginCheck::signsInAutomatically(m_services.store, *m_services.account)) {
         // Started at login without an account to sign in: nothing to remind of.
         m_quitsAtOnce = true;
         return;
@@ -123,7 +122,7 @@ void AppShell::launch(const StoreOpenResult &opened)
     // auto-login is about to bring the main window, after that one (at the latest a moment later, should
     // the sign-in fail or hang).
     m_plannerPassDone = false;
-    const bool signsIn = AutoLoginCheck::signsInAutomatically(m_services.store);
+    const bool signsIn = AutoLoginCheck::signsInAutomatically(m_services.store, *m_services.account);
 
     m_services.logout->setWindowHook([this] {
         m_keepHidden = false; // after a logout the user has to sign in again
@@ -245,7 +244,7 @@ void AppShell::showMainWindow()
     }
     // The session begins before its first window, so that everything the
     // window starts belongs to it.
-    m_services.session->signIn(UserDefaults::string(SignInKeys::UserId));
+    m_services.session->signIn(m_services.account->userId());
     QWidget *window = m_mainWindowFactory();
     setCurrentWindow(window, false);
     postPlannerPass(0); // after the window's first paint

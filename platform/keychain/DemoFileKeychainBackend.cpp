@@ -103,7 +103,7 @@ void DemoFileKeychainBackend::readItem(const QString &key, const QObject *owner,
     const std::optional<QByteArray> data = read(key);
     answerLater(owner, [answer = std::move(answer), data] {
         if (answer)
-            answer(data);
+            answer(data ? KeychainRead::found(*data) : KeychainRead::notFound());
     });
 }
 

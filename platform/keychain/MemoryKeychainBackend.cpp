@@ -17,12 +17,14 @@ void MemoryKeychainBackend::readItem(const QString &key, const QObject *owner, R
 {
     readKeys << key;
     const auto it = items.constFind(key);
-    std::optional<QByteArray> data;
-    if (!key.isEmpty() && it != items.constEnd())
-        data = *it;
-    answerLater(owner, [answer = std::move(answer), data] {
+    KeychainRead read;
+    if (readFailure)
+        read = *readFailure;
+    else if (!key.isEmpty() && it != items.constEnd())
+        read = KeychainRead::found(*it);
+    answerLater(owner, [answer = std::move(answer), read] {
         if (answer)
-            answer(data);
+            answer(read);
     });
 }
 

@@ -7,8 +7,9 @@
 
 // A keychain in memory (tests, and a demo profile without a secrets file).
 // Requests take effect at once and are answered through the event loop. It
-// can be told to refuse writes (a keychain that cannot store) and records
-// every write and read.
+// can be told to refuse writes (a keychain that cannot store) or to answer
+// reads with a failure (an error, a time-out, no keychain at all), and
+// records every write and read.
 class MemoryKeychainBackend final : public KeychainBackend
 {
 public:
@@ -20,4 +21,6 @@ public:
     QStringList writtenKeys; // every key a write was asked for, in order
     QStringList readKeys;    // every key a read was asked for, in order
     bool refuseWrites = false;
+    // When set, every read answers this (Failed or Unavailable) instead of the item.
+    std::optional<KeychainRead> readFailure;
 };

@@ -4,7 +4,33 @@
 
 #include <qt6keychain/keychain.h>
 
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
 #include <QDebug>
+
+namespace {
+
+// Whether the session bus has a secret store, running or startable. Asked only
+// after a failure, to tell a broken keychain from none at all.
+bool secretStoreOnBus()
+{
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected() || !bus.interface())
+        return false;
+    const QStringList names = {QStringLiteral("org.freedesktop.secrets"), QStringLiteral("org.kde.kwalletd5"),
+                               QStringLiteral("org.kde.kwalletd6")};
+    QDBusConnectionInterface *daemon = bus.interface();
+    for (const QString &name : names)
+        if (daemon->isServiceRegistered(name).value())
+            return true;
+    const QStringList startable = daemon->activatableServiceNames().value();
+    for (const QString &name : names)
+        if (startable.contains(name))
+            return true;
+    return false;
+}
+
+} // namespace
 
 struct QtKeychainBackend::Running
 {
@@ -50,7 +76,8 @@ void QtKeychainBackend::startNext()
         // Refused before the keychain: an empty key, or an empty value to store.
         if (request.key.isEmpty() || (request.kind == Request::Kind::Write && request.data.isEmpty())) {
             m_running = std::make_unique<Running>(Running{std::move(request), nullptr});
-            finish(std::nullopt, false, QStringLiteral("empty key or value"));
+            finish(KeychainRead::failed(QStringLiteral("empty key")), false,
+                   QStringLiteral("empty key or value"));
             continue;
         }
         QKeychain::Job *job = nullptr;
@@ -79,21 +106,28 @@ void QtKeychainBackend::startNext()
             const Request::Kind kind = m_running->request.kind;
             const bool gone = kind == Request::Kind::Delete && error == QKeychain::EntryNotFound;
             const bool ok = error == QKeychain::NoError || gone;
-            std::optional<QByteArray> data;
-            if (kind == Request::Kind::Read && error == QKeychain::NoError)
-                data = static_cast<QKeychain::ReadPasswordJob *>(job)->binaryData();
-            finish(data, ok, ok ? QString() : job->errorString());
+            KeychainRead read;
+            if (error == QKeychain::NoError && kind == Request::Kind::Read)
+                read = KeychainRead::found(static_cast<QKeychain::ReadPasswordJob *>(job)->binaryData());
+            else if (error == QKeychain::NoBackendAvailable ||
+                     (error != QKeychain::NoError && error != QKeychain::EntryNotFound &&
+                      !secretStoreOnBus()))
+                read = KeychainRead::unavailable(job->errorString());
+            else if (error != QKeychain::NoError && error != QKeychain::EntryNotFound)
+                read = KeychainRead::failed(job->errorString());
+            finish(read, ok, ok ? QString() : job->errorString());
         });
         // The time-out's context is the job: it goes with the job once the job has answered.
         m_scheduler.schedule(JobTimeoutMSecs, job, [this, job] {
             if (m_running && m_running->job == job)
-                finish(std::nullopt, false, QStringLiteral("keychain did not answer"));
+                finish(KeychainRead::failed(QStringLiteral("keychain did not answer")), false,
+                       QStringLiteral("keychain did not answer"));
         });
         job->start();
     }
 }
 
-void QtKeychainBackend::finish(const std::optional<QByteArray> &data, bool ok, const QString &error)
+void QtKeychainBackend::finish(const KeychainRead &read, bool ok, const QString &error)
 {
     std::unique_ptr<Running> done = std::move(m_running);
     if (done->job) {
@@ -107,9 +141,9 @@ void QtKeychainBackend::finish(const std::optional<QByteArray> &data, bool ok, c
     // Answered from the event loop, after the job's own signal has returned.
     if (r.owner) {
         if (r.kind == Request::Kind::Read)
-            answerLater(r.owner, [answer = std::move(r.answer), data] {
+            answerLater(r.owner, [answer = std::move(r.answer), read] {
                 if (answer)
-                    answer(data);
+                    answer(read);
             });
         else
             answerLater(r.owner, [done = std::move(r.done), ok] {

@@ -14,7 +14,9 @@ class Scheduler;
 // job runs at a time, so that requests are carried out and answered in the
 // order they were made; a job that gets no answer within the time-out (a
 // keychain daemon that never answers) fails and the next one starts. An
-// item's service and account are both its key.
+// item's service and account are both its key. A read tells "no item" from a
+// failure; a failure on a session bus where no secret store is there or can
+// be started (no Secret Service, no KWallet) reads as Unavailable.
 class QtKeychainBackend final : public KeychainBackend
 {
 public:
@@ -50,7 +52,7 @@ private:
 
     void enqueue(Request request);
     void startNext();
-    void finish(const std::optional<QByteArray> &data, bool ok, const QString &error);
+    void finish(const KeychainRead &read, bool ok, const QString &error);
 
     Scheduler &m_scheduler;
     QObject m_jobs; // parent of the running job, and the context of its time-out

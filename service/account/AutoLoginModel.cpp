@@ -1,7 +1,6 @@
 #include "service/account/AutoLoginModel.h"
 
-#include "platform/base/UserDefaults.h"
-#include "service/account/SignInKeys.h"
+#include "service/account/AccountState.h"
 
 QVariantMap AutoLoginModel::toMap() const
 {
@@ -27,12 +26,12 @@ AutoLoginModel AutoLoginModel::fromMap(const QVariantMap &map)
     return model;
 }
 
-AutoLoginModel AutoLoginModel::stored()
+AutoLoginModel AutoLoginModel::stored(const AccountState &account)
 {
-    return fromMap(UserDefaults::value(SignInKeys::Account).toMap());
+    return fromMap(account.signInRecord().toMap());
 }
 
-void AutoLoginModel::store() const
+void AutoLoginModel::store(AccountState &account) const
 {
-    UserDefaults::setValue(SignInKeys::Account, toMap());
+    account.setSignInRecord(toMap());
 }

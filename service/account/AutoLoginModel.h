@@ -3,7 +3,9 @@
 #include <QString>
 #include <QVariantMap>
 
-// The auto-login record kept in the user default "account".
+class AccountState;
+
+// The auto-login record kept in the account state's sign-in record ("account").
 struct AutoLoginModel
 {
     static inline const QString AccountLogin = QStringLiteral("AccountLogin");
@@ -18,6 +20,6 @@ struct AutoLoginModel
     static AutoLoginModel fromMap(const QVariantMap &map);
 
     // The stored record (all empty when none), and storing one.
-    static AutoLoginModel stored();
-    void store() const;
+    static AutoLoginModel stored(const AccountState &account);
+    void store(AccountState &account) const;
 };

@@ -59,25 +59,34 @@ void KeychainTool::save(const QString &key, const QVariant &data, const QObject 
 
 void KeychainTool::load(const QString &key, const QObject *owner, Loaded loaded)
 {
+    read(key, owner, [loaded = std::move(loaded)](KeychainRead::Status, const QVariant &value) {
+        if (loaded)
+            loaded(value);
+    });
+}
+
+void KeychainTool::read(const QString &key, const QObject *owner, Read answer)
+{
     if (key.isEmpty()) {
-        KeychainBackend::answerLater(owner, [loaded = std::move(loaded)] {
-            if (loaded)
-                loaded(QVariant());
+        KeychainBackend::answerLater(owner, [answer = std::move(answer)] {
+            if (answer)
+                answer(KeychainRead::Status::NotFound, QVariant());
         });
         return;
     }
-    m_keychain.readItem(
-        key, owner, [key, loaded = std::move(loaded)](const std::optional<QByteArray> &bytes) {
-            QVariant value;
-            if (bytes) {
-                QString error;
-                value = unarchive(*bytes, &error);
-                if (!value.isValid())
-                    qWarning().noquote() << QStringLiteral("Unarchive of %1 failed: %2").arg(key, error);
-            }
-            if (loaded)
-                loaded(value);
-        });
+    m_keychain.readItem(key, owner, [key, answer = std::move(answer)](const KeychainRead &read) {
+        QVariant value;
+        if (read.isFound()) {
+            QString error;
+            value = unarchive(read.data, &error);
+            if (!value.isValid())
+                qWarning().noquote() << QStringLiteral("Unarchive of %1 failed: %2").arg(key, error);
+        } else if (read.status != KeychainRead::Status::NotFound) {
+            qWarning().noquote() << QStringLiteral("keychain: cannot read %1: %2").arg(key, read.error);
+        }
+        if (answer)
+            answer(read.status, value);
+    });
 }
 
 void KeychainTool::remove(const QString &key, const QObject *owner, Done done)

@@ -18,6 +18,8 @@ class KeychainTool
 public:
     using Done = KeychainBackend::Done;
     using Loaded = std::function<void(const QVariant &value)>;
+    // The status of the read (KeychainRead's) and the unarchived value when found.
+    using Read = std::function<void(KeychainRead::Status status, const QVariant &value)>;
 
     explicit KeychainTool(KeychainBackend &keychain);
 
@@ -25,7 +27,10 @@ public:
     // empty key or a missing value (invalid, null, empty text or collection),
     // or when the keychain cannot store.
     void save(const QString &key, const QVariant &data, const QObject *owner, Done done = {});
+    // The value, or an invalid one whatever the reason (none, an error, no keychain).
     void load(const QString &key, const QObject *owner, Loaded loaded);
+    // The same, telling "no item" from a failure of the keychain.
+    void read(const QString &key, const QObject *owner, Read answer);
     void remove(const QString &key, const QObject *owner = nullptr, Done done = {});
 
     static QByteArray archive(const QVariant &value);

@@ -9,16 +9,16 @@
 #include "core/model/UserSet.h"
 #include "core/model/WiFiRemind.h"
 #include "platform/base/Session.h"
-#include "platform/base/UserDefaults.h"
 #include "platform/notifications/UserNotificationCenter.h"
 #include "platform/store/Context.h"
 #include "platform/store/Store.h"
-#include "service/account/SignInKeys.h"
+#include "service/account/AccountState.h"
 
 #include <QDebug>
 
-QuitLoginManager::QuitLoginManager(Session &session, UserNotificationCenter &notifications, Context *store)
-    : m_session(session), m_notifications(notifications), m_store(store)
+QuitLoginManager::QuitLoginManager(Session &session, AccountState &account,
+                                   UserNotificationCenter &notifications, Context *store)
+    : m_session(session), m_account(account), m_notifications(notifications), m_store(store)
 {
 }
 
@@ -33,10 +33,8 @@ void QuitLoginManager::showLoginWindow()
 void QuitLoginManager::switchOffAutoLoginAndWipe()
 {
     if (Context *ctx = m_store) {
-        const QVariant storedId = UserDefaults::value(SignInKeys::UserId);
-        bool ok = false;
-        const qint64 userId = storedId.toString().trimmed().toLongLong(&ok);
-        if (ok) {
+        if (const std::optional<qint64> id = m_account.userIdNumber()) {
+            const qint64 userId = *id;
             const QList<LoginAccount *> accounts = ctx->findAllWhere<LoginAccount>(
                 [userId](const LoginAccount *a) { return a->userId() == userId; });
             for (LoginAccount *account : accounts)
@@ -65,11 +63,7 @@ void QuitLoginManager::delectLocalDatas()
     m_notifications.removeAllDeliveredNotifications();
     m_notifications.removeAllScheduledNotifications();
 
-    for (const QString &key : {SignInKeys::Version, SignInKeys::FontSize, SignInKeys::JpushId,
-                               SignInKeys::AccessToken, SignInKeys::UserKey, SignInKeys::Account}) {
-        UserDefaults::remove(key);
-        UserDefaults::sync();
-    }
+    m_account.clearSignIn();
 }
 
 QList<const EntityDescription *> QuitLoginManager::wipedEntities()

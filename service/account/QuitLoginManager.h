@@ -5,6 +5,7 @@
 
 #include <functional>
 
+class AccountState;
 class Context;
 class EntityDescription;
 class Session;
@@ -21,8 +22,9 @@ public:
     using WindowHook = std::function<void()>;
 
     // `store` may be null (a client without a store: only the sign-in keys and
-    // the notifications are wiped).
-    QuitLoginManager(Session &session, UserNotificationCenter &notifications, Context *store);
+    // the notifications are wiped). The keys are `account`'s.
+    QuitLoginManager(Session &session, AccountState &account, UserNotificationCenter &notifications,
+                     Context *store);
     QuitLoginManager(const QuitLoginManager &) = delete;
     QuitLoginManager &operator=(const QuitLoginManager &) = delete;
 
@@ -47,6 +49,7 @@ private:
     void switchOffAutoLoginAndWipe();
 
     Session &m_session;
+    AccountState &m_account;
     UserNotificationCenter &m_notifications;
     Context *m_store;
     WindowHook m_windowHook;

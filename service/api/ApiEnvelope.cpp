@@ -1,10 +1,8 @@
 #include "service/api/ApiEnvelope.h"
 
 #include "platform/base/Clock.h"
-#include "platform/base/UserDefaults.h"
 #include "platform/text/StringHelpers.h"
 #include "service/account/PlatformTool.h"
-#include "service/account/SignInKeys.h"
 #include "service/api/AES.h"
 
 #include <QBuffer>
@@ -74,14 +72,13 @@ BaseSuccessModel decryptedModel(const AesBaseModel &aes, const QString &path, co
 }
 
 // The header frame of every request.
-QNetworkRequest framed(const QUrl &url, qint64 timestamp)
+QNetworkRequest framed(const QUrl &url, qint64 timestamp, const QString &token)
 {
     QNetworkRequest request(url);
     request.setRawHeader("appId", "plvmac");
     request.setRawHeader("timestamp", QByteArray::number(timestamp));
     request.setRawHeader("signature", "730518");
     request.setRawHeader("clientVersion", PlatformTool::appVersion().toUtf8());
-    const QString token = UserDefaults::string(SignInKeys::AccessToken);
     if (!token.isEmpty())
         request.setRawHeader("accessToken", token.toUtf8());
     return request;
@@ -122,10 +119,11 @@ bool ApiEnvelope::isEncrypted(Variant variant)
 }
 
 ApiEnvelope::Request ApiEnvelope::make(Variant variant, const QUrl &base, const QString &path,
-                                       const Params &params, const QList<QImage> &images, qint64 creationSecs)
+                                       const Params &params, const QList<QImage> &images, qint64 creationSecs,
+                                       const QString &accessToken, const QVariant &userKey)
 {
     Request out;
-    if (isEncrypted(variant) && getAesPwdWithUrl(path).isEmpty()) {
+    if (isEncrypted(variant) && getAesPwdWithUrl(path, userKey).isEmpty()) {
         out.problem = Request::Problem::NoKey;
         return out;
     }
@@ -135,22 +133,22 @@ ApiEnvelope::Request ApiEnvelope::make(Variant variant, const QUrl &base, const 
         if (!params.isEmpty())
             url.setQuery(QString::fromLatin1(queryString(params)), QUrl::StrictMode);
         out.isGet = true;
-        out.request = framed(url, Clock::nowSecs());
+        out.request = framed(url, Clock::nowSecs(), accessToken);
         break;
     case Variant::Post:
     case Variant::PostDecode:
     case Variant::NoAesPost:
-        out.request = framed(url, creationSecs);
+        out.request = framed(url, creationSecs, accessToken);
         out.request.setHeader(QNetworkRequest::ContentTypeHeader,
                               QByteArray("application/x-www-form-urlencoded"));
         if (variant != Variant::NoAesPost && !params.isEmpty()) {
-            out.body = showAESWithParams(params, path).toLatin1();
+            out.body = showAESWithParams(params, path, userKey).toLatin1();
             if (out.body.isEmpty())
                 out.problem = Request::Problem::NoKey;
         }
         break;
     case Variant::Upload:
-        out.request = framed(url, creationSecs);
+        out.request = framed(url, creationSecs, accessToken);
         out.multipart = multipartBody(params, images);
         break;
     }
@@ -198,19 +196,18 @@ QString ApiEnvelope::getMD5String(const QString &text)
     return stringToMD5(rearranged);
 }
 
-QString ApiEnvelope::getAesPwdWithUrl(const QString &path)
+QString ApiEnvelope::getAesPwdWithUrl(const QString &path, const QVariant &userKey)
 {
     if (isPublicPath(path))
         return getMD5String(PublicKeyText);
-    const QVariant userKey = UserDefaults::value(SignInKeys::UserKey);
     if (userKey.typeId() != QMetaType::QString)
         return {};
     return getMD5String(userKey.toString());
 }
 
-QString ApiEnvelope::showAESWithParams(const Params &params, const QString &path)
+QString ApiEnvelope::showAESWithParams(const Params &params, const QString &path, const QVariant &userKey)
 {
-    const QString key = getAesPwdWithUrl(path);
+    const QString key = getAesPwdWithUrl(path, userKey);
     if (key.isEmpty())
         return {};
     const QByteArray json = QJsonDocument(params).toJson(QJsonDocument::Indented);
@@ -254,9 +251,10 @@ QString ApiEnvelope::queryText(const QJsonValue &value)
 
 // --- reply decoding -------------------------------------------------------------
 
-BaseSuccessModel ApiEnvelope::showBackAESDataWithAesModel(const AesBaseModel &model, const QString &path)
+BaseSuccessModel ApiEnvelope::showBackAESDataWithAesModel(const AesBaseModel &model, const QString &path,
+                                                          const QVariant &userKey)
 {
-    return decryptedModel(model, path, getAesPwdWithUrl(path));
+    return decryptedModel(model, path, getAesPwdWithUrl(path, userKey));
 }
 
 BaseSuccessModel ApiEnvelope::decodeReply(const QByteArray &bytes, Variant variant, const QString &path,
@@ -293,7 +291,8 @@ BaseSuccessModel ApiEnvelope::decodeReply(const QByteArray &bytes, Variant varia
     return {};
 }
 
-BaseSuccessModel ApiEnvelope::decodeWithResponseObject(const QByteArray &bytes, const QString &path)
+BaseSuccessModel ApiEnvelope::decodeWithResponseObject(const QByteArray &bytes, const QString &path,
+                                                       const QVariant &userKey)
 {
-    return decodeReply(bytes, Variant::PostDecode, path, getAesPwdWithUrl(path));
+    return decodeReply(bytes, Variant::PostDecode, path, getAesPwdWithUrl(path, userKey));
 }

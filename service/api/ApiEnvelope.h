@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 #include <QUrl>
+#include <QVariant>
 
 #include <memory>
 
@@ -18,7 +19,8 @@ class QHttpMultiPart;
 
 // The request envelope of the service: the header frame, the body encryption
 // under a key chosen by the path, and the decoding of replies. Pure functions
-// of their inputs and the stored sign-in keys; decodeReply is safe on any thread.
+// of their inputs (the sign-in keys are given by the caller, from the account
+// state); decodeReply is safe on any thread.
 class ApiEnvelope
 {
 public:
@@ -50,10 +52,12 @@ public:
         QByteArray body;
         std::unique_ptr<QHttpMultiPart> multipart; // Upload only
     };
-    // Frames `path` of `variant` under the base address. "timestamp" is the
-    // current time for GET and `creationSecs` for every other variant.
+    // Frames `path` of `variant` under the base address, with the sign-in's
+    // token (none when empty) and user key. "timestamp" is the current time for
+    // GET and `creationSecs` for every other variant.
     static Request make(Variant variant, const QUrl &base, const QString &path, const Params &params,
-                        const QList<QImage> &images, qint64 creationSecs);
+                        const QList<QImage> &images, qint64 creationSecs, const QString &accessToken,
+                        const QVariant &userKey);
 
     // --- keys and bodies --------------------------------------------------
     // The built-in key text of the public paths.
@@ -65,12 +69,12 @@ public:
     // characters.
     static QString getMD5String(const QString &text);
     // The key text of a path; empty when the path needs the user key and
-    // none (or one under 4 characters) is stored.
-    static QString getAesPwdWithUrl(const QString &path);
+    // `userKey` is none (not a text, or one under 4 characters).
+    static QString getAesPwdWithUrl(const QString &path, const QVariant &userKey);
     // The request body: Base64 of the encrypted, pretty-printed JSON (the
     // variants send no body at all for empty parameters). Null when the path
     // has no key.
-    static QString showAESWithParams(const Params &params, const QString &path);
+    static QString showAESWithParams(const Params &params, const QString &path, const QVariant &userKey);
     static bool isDataStringWithUrlString(const QString &path);
     static bool isShowErrorMsgWithUrlString(const QString &path);
 
@@ -81,8 +85,10 @@ public:
     // Pure decoding of a reply of `variant` with the path's key text.
     static BaseSuccessModel decodeReply(const QByteArray &bytes, Variant variant, const QString &path,
                                         const QString &key);
-    // The payload of a code-200 envelope decrypted with the path's stored key.
-    static BaseSuccessModel showBackAESDataWithAesModel(const AesBaseModel &model, const QString &path);
+    // The payload of a code-200 envelope decrypted with the path's key.
+    static BaseSuccessModel showBackAESDataWithAesModel(const AesBaseModel &model, const QString &path,
+                                                        const QVariant &userKey);
     // Decodes as postDecode does: decrypted whatever the code.
-    static BaseSuccessModel decodeWithResponseObject(const QByteArray &bytes, const QString &path);
+    static BaseSuccessModel decodeWithResponseObject(const QByteArray &bytes, const QString &path,
+                                                     const QVariant &userKey);
 };

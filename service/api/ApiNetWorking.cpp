@@ -5,8 +5,8 @@
 #include "platform/base/UserDefaults.h"
 #include "platform/base/UserFeedback.h"
 #include "platform/network/NetworkMonitor.h"
+#include "service/account/AccountState.h"
 #include "service/account/PlatformTool.h"
-#include "service/account/SignInKeys.h"
 #include "service/account/UUIDTool.h"
 #include "service/api/ApiReplyQueue.h"
 #include "service/api/ApiTransport.h"
@@ -46,23 +46,6 @@ bool isLoopbackHost(const QString &host)
     return !address.isNull() && address.isLoopback();
 }
 
-std::optional<qint64> integerOf(const QJsonValue &value)
-{
-    if (value.isDouble()) {
-        const double d = value.toDouble();
-        if (!(std::fabs(d) < 9.0e18))
-            return std::nullopt;
-        return qint64(d);
-    }
-    if (value.isString()) {
-        bool ok = false;
-        const qint64 v = value.toString().trimmed().toLongLong(&ok);
-        if (ok)
-            return v;
-    }
-    return std::nullopt;
-}
-
 } // namespace
 
 struct ApiNetWorking::Call
@@ -74,6 +57,7 @@ struct ApiNetWorking::Call
     Success success;
     Failure failure;
     bool silentTransport = false;
+    ApiNetWorking::ReplyCheck check;
     // The sign-in the request was sent under; a session-ending reply of an
     // older one must not end the present sign-in.
     quint64 generation = 0;
@@ -81,13 +65,14 @@ struct ApiNetWorking::Call
     bool alive() const { return !hasContext || !context.isNull(); }
 };
 
-ApiNetWorking::ApiNetWorking(QObject *parent)
-    : QObject(parent), m_transport(new ApiTransport(this)), m_replies(new ApiReplyQueue(this)),
-      m_createdSecs(Clock::nowSecs())
+ApiNetWorking::ApiNetWorking(AccountState &account, QObject *parent)
+    : QObject(parent), m_account(account), m_transport(new ApiTransport(this)),
+      m_replies(new ApiReplyQueue(this)), m_createdSecs(Clock::nowSecs())
 {
 }
 
-ApiNetWorking::ApiNetWorking(UserFeedback &feedback, QObject *parent) : ApiNetWorking(parent)
+ApiNetWorking::ApiNetWorking(AccountState &account, UserFeedback &feedback, QObject *parent)
+    : ApiNetWorking(account, parent)
 {
     m_feedback = &feedback;
 }
@@ -218,7 +203,8 @@ void ApiNetWorking::setWorkerDecodeBytes(qint64 bytes)
 BaseSuccessModel ApiNetWorking::returnLoadBaseModelWithResponseObject(const QByteArray &bytes,
                                                                       const QString &path)
 {
-    return actOnCode(ApiEnvelope::decodeReply(bytes, Variant::Get, path, ApiEnvelope::getAesPwdWithUrl(path)),
+    return actOnCode(ApiEnvelope::decodeReply(bytes, Variant::Get, path,
+                                              ApiEnvelope::getAesPwdWithUrl(path, m_account.userKeyValue())),
                      signInGeneration());
 }
 
@@ -304,9 +290,10 @@ void ApiNetWorking::uploadPostWithUrlString(const QString &path, const Params &p
 
 void ApiNetWorking::send(Variant variant, const QString &path, const Params &params,
                          const QList<QImage> &images, const QObject *context, Success success,
-                         Failure failure)
+                         Failure failure, ReplyCheck check)
 {
     auto call = std::make_shared<Call>();
+    call->check = std::move(check);
     call->variant = variant;
     call->path = path;
     call->context = context;
@@ -321,7 +308,8 @@ void ApiNetWorking::send(Variant variant, const QString &path, const Params &par
         QTimer::singleShot(0, this, [this, call] { fail(call, noApiAddressText(), true); });
         return;
     }
-    ApiEnvelope::Request request = ApiEnvelope::make(variant, base, path, params, images, m_createdSecs);
+    ApiEnvelope::Request request = ApiEnvelope::make(variant, base, path, params, images, m_createdSecs,
+                                                     m_account.accessToken(), m_account.userKeyValue());
     if (request.problem == ApiEnvelope::Request::Problem::NoKey) {
         // Requests whose body or reply is encrypted need their key before they go.
         QTimer::singleShot(0, this, [this, call] { fail(call, missingKeyText(), false); });
@@ -349,14 +337,20 @@ void ApiNetWorking::received(const std::shared_ptr<Call> &call, const QByteArray
     const QString path = call->path;
     const bool encrypted = ApiEnvelope::isEncrypted(variant);
     // The key is read here, on the main thread, as the reply arrives.
-    const QString key = encrypted ? ApiEnvelope::getAesPwdWithUrl(path) : QString();
+    const QString key = encrypted ? ApiEnvelope::getAesPwdWithUrl(path, m_account.userKeyValue()) : QString();
+    // The caller's check runs beside the decoding, on the same thread.
+    auto decode = [bytes, variant, path, key, check = call->check] {
+        BaseSuccessModel model = ApiEnvelope::decodeReply(bytes, variant, path, key);
+        if (check && model.code == 200)
+            model.invalid = check(model);
+        return model;
+    };
     if (encrypted && bytes.size() >= m_workerDecodeBytes) {
-        m_replies->decodeOnWorker(
-            [bytes, variant, path, key] { return ApiEnvelope::decodeReply(bytes, variant, path, key); },
-            [this, call](const BaseSuccessModel &model) { complete(call, model); });
+        m_replies->decodeOnWorker(decode,
+                                  [this, call](const BaseSuccessModel &model) { complete(call, model); });
         return;
     }
-    BaseSuccessModel model = ApiEnvelope::decodeReply(bytes, variant, path, key);
+    BaseSuccessModel model = decode();
     m_replies->deliver([this, call, model = std::move(model)] { complete(call, model); });
 }
 
@@ -446,18 +440,13 @@ void ApiNetWorking::callRoute(Endpoint endpoint, const Params &params, const QOb
 
 namespace {
 // A sign-in's reply: on 200 "accessToken" and "userKey" are stored before the caller hears of it.
-ApiNetWorking::Success signedIn(ApiNetWorking::Success success)
+ApiNetWorking::Success signedIn(AccountState &account, ApiNetWorking::Success success)
 {
-    return [success = std::move(success)](const BaseSuccessModel &model) {
+    return [&account, success = std::move(success)](const BaseSuccessModel &model) {
         if (model.code == 200 && model.hasObjectData()) {
             const QJsonObject data = model.dataObject();
-            const QString token = ApiEnvelope::queryText(data.value(QStringLiteral("accessToken")));
-            const QString userKey = ApiEnvelope::queryText(data.value(QStringLiteral("userKey")));
-            if (!token.isEmpty())
-                UserDefaults::setValue(SignInKeys::AccessToken, token);
-            if (!userKey.isEmpty())
-                UserDefaults::setValue(SignInKeys::UserKey, userKey);
-            UserDefaults::sync();
+            account.storeSignInKeys(ApiEnvelope::queryText(data.value(QStringLiteral("accessToken"))),
+                                    ApiEnvelope::queryText(data.value(QStringLiteral("userKey"))));
         }
         if (success)
             success(model);
@@ -469,14 +458,14 @@ void ApiNetWorking::login(const QString &path, const Params &param, const QObjec
                           Failure failed)
 {
     Params params = param;
-    const QString jpushId = UserDefaults::string(SignInKeys::JpushId);
+    const QString jpushId = m_account.jpushId();
     if (!jpushId.isEmpty())
         params.insert(QStringLiteral("jpushId"), jpushId);
     params.insert(QStringLiteral("clientVersion"), PlatformTool::appVersion());
     params.insert(QStringLiteral("deviceModel"), PlatformTool::deviceModel());
     if (!m_deviceId) {
         qWarning("sign-in without a device id");
-        POSTWithUrlString(path, params, context, signedIn(std::move(success)), std::move(failed));
+        POSTWithUrlString(path, params, context, signedIn(m_account, std::move(success)), std::move(failed));
         return;
     }
     // The id comes from the keychain; the request goes once it is there, unless its context went first.
@@ -485,21 +474,17 @@ void ApiNetWorking::login(const QString &path, const Params &param, const QObjec
                                          failed = std::move(failed)](const QString &deviceCode) mutable {
         if (context && !guard)
             return;
+        if (deviceCode.isEmpty()) {
+            // Never a sign-in under another device's id: the keychain is asked again next time.
+            tell(UUIDTool::unreadableText());
+            if (failed)
+                failed(BaseErrorModel{UUIDTool::unreadableText()});
+            return;
+        }
         Params withId = params;
         withId.insert(QStringLiteral("deviceCode"), deviceCode);
-        POSTWithUrlString(path, withId, context, signedIn(std::move(success)), std::move(failed));
+        POSTWithUrlString(path, withId, context, signedIn(m_account, std::move(success)), std::move(failed));
     });
-}
-
-void ApiNetWorking::storeVersionIfNext(const QJsonValue &replyVersion)
-{
-    const std::optional<qint64> next = integerOf(replyVersion);
-    if (!next)
-        return;
-    if (*next != UserDefaults::integer(SignInKeys::Version) + 1)
-        return;
-    UserDefaults::setValue(SignInKeys::Version, QString::number(*next));
-    UserDefaults::sync();
 }
 
 void ApiNetWorking::modifyWithVersion(const QString &path, const Params &params, const QObject *context,
@@ -507,9 +492,9 @@ void ApiNetWorking::modifyWithVersion(const QString &path, const Params &params,
 {
     POSTWithUrlString(
         path, params, context,
-        [success](const BaseSuccessModel &model) {
+        [this, success](const BaseSuccessModel &model) {
             if (model.code == 200 && model.hasObjectData())
-                storeVersionIfNext(model.dataObject().value(QStringLiteral("version")));
+                m_account.storeVersionIfNext(model.dataObject().value(QStringLiteral("version")));
             if (success)
                 success(model);
         },
@@ -565,11 +550,12 @@ void ApiNetWorking::uploadImgWithUploadImages(const QList<QImage> &images, const
 }
 
 void ApiNetWorking::syncPullDatasFromNoteWithParam(const Params &param, const QObject *context,
-                                                   Success success, Failure failed)
+                                                   Success success, Failure failed, ReplyCheck check)
 {
     Params params = param;
     params.insert(QStringLiteral("isDetail"), QStringLiteral("1"));
-    GETWithUrlString(QStringLiteral("note/sync"), params, context, std::move(success), std::move(failed));
+    send(Variant::Get, QStringLiteral("note/sync"), params, {}, context, std::move(success),
+         std::move(failed), std::move(check));
 }
 
 // The plain endpoints, each a route of the table above.

@@ -18,6 +18,7 @@
 #include <functional>
 #include <memory>
 
+class AccountState;
 class ApiReplyQueue;
 class ApiTransport;
 class NetworkMonitor;
@@ -45,11 +46,18 @@ public:
     using Success = std::function<void(const BaseSuccessModel &model)>;
     using Failure = std::function<void(const BaseErrorModel &error)>;
     using Params = QJsonObject;
+    // A check of a code-200 reply, run where it is decoded (off the main thread
+    // for a large one): the reason it cannot be used, or empty.
+    using ReplyCheck = std::function<QString(const BaseSuccessModel &model)>;
 
-    // Its "timestamp" for POST requests is the time of this construction.
-    explicit ApiNetWorking(QObject *parent = nullptr);
-    explicit ApiNetWorking(UserFeedback &feedback, QObject *parent = nullptr);
+    // Its "timestamp" for POST requests is the time of this construction. The
+    // sign-in keys are read from and stored in `account` (not owned; it
+    // outlives the client).
+    explicit ApiNetWorking(AccountState &account, QObject *parent = nullptr);
+    ApiNetWorking(AccountState &account, UserFeedback &feedback, QObject *parent = nullptr);
     ~ApiNetWorking() override;
+
+    AccountState &account() const { return m_account; }
 
     // Where the server's messages and transport failures are shown (not
     // owned; nullptr: to the log).
@@ -147,8 +155,8 @@ public:
     void sendVCodeWithParam(const Params &param, const QObject *context, Success success, Failure failed);
     // "user/userInfo" (GET).
     void loadUserInfoWithSuccess(const QObject *context, Success success, Failure failed);
-    // "user/userInfo/modify": on 200 the reply's "version" is stored when it is
-    // the stored version + 1.
+    // "user/userInfo/modify": on 200 the reply's "version" goes to the account's
+    // version rule (stored only when it is the stored version + 1).
     void modifyUserInfoWithParams(const Params &params, const QObject *context, Success success,
                                   Failure failed);
     // "user/sysSet" (GET).
@@ -180,9 +188,10 @@ public:
     void addWiFiWithParams(const Params &params, const QObject *context, Success success, Failure failed);
     void modifyWiFiWithParams(const Params &params, const QObject *context, Success success, Failure failed);
     void deleteWiFiWithParams(const Params &params, const QObject *context, Success success, Failure failed);
-    // "note/sync" GET: {"version"} and always "isDetail" "1".
+    // "note/sync" GET: {"version"} and always "isDetail" "1". `check` (optional)
+    // reads the reply where it is decoded; its verdict is the model's `invalid`.
     void syncPullDatasFromNoteWithParam(const Params &param, const QObject *context, Success success,
-                                        Failure failed);
+                                        Failure failed, ReplyCheck check = {});
     // "note/sync" POST: the push body with "version".
     void syncPushDatasFromParams(const Params &params, const QObject *context, Success success,
                                  Failure failed);
@@ -205,10 +214,6 @@ public:
     // The web authorisation page for the model, values percent-encoded.
     // Empty when no web address is set.
     static QString loadOAuthUrlWithModel(const OAuthModel &model);
-
-    // Stores a "version" from a reply outside a pull only when it is exactly
-    // the stored version + 1; any other value is left for the next poll.
-    static void storeVersionIfNext(const QJsonValue &replyVersion);
 
 signals:
     // The service ended the present sign-in (codes 410, 411, 413): the shell
@@ -255,7 +260,7 @@ private:
                    Failure failed);
 
     void send(Variant variant, const QString &path, const Params &params, const QList<QImage> &images,
-              const QObject *context, Success success, Failure failure);
+              const QObject *context, Success success, Failure failure, ReplyCheck check = {});
     void received(const std::shared_ptr<Call> &call, const QByteArray &bytes);
     // The reply-code actions of GET/POST (main thread); gives the model with showMsg set.
     BaseSuccessModel actOnCode(BaseSuccessModel model, quint64 generation);
@@ -267,6 +272,7 @@ private:
     void modifyWithVersion(const QString &path, const Params &params, const QObject *context, Success success,
                            Failure failed);
 
+    AccountState &m_account;
     ApiTransport *m_transport;
     ApiReplyQueue *m_replies;
     QPointer<NetworkMonitor> m_monitor;

@@ -6,6 +6,7 @@
 
 #include <functional>
 
+class AccountState;
 class Context;
 class QObject;
 class UUIDTool;
@@ -20,14 +21,17 @@ public:
     // The link, for the browser, handed to `owner` once the device id is read
     // (dropped when the owner is gone). Ends in an empty token when no
     // "autoJumpToken" is stored; empty when no web address is set. The
-    // categories are counted in `store` (none without one).
-    static void getAutoJumpTokenWithUrl(const QString &returnUrl, Context *store, UUIDTool &deviceId,
-                                        const QObject *owner, Link link);
+    // categories are counted in `store` (none without one); the user and the
+    // token come from `account`.
+    static void getAutoJumpTokenWithUrl(const QString &returnUrl, Context *store, const AccountState &account,
+                                        UUIDTool &deviceId, const QObject *owner, Link link);
     // The same with the device id at hand.
-    static QString linkWithDeviceId(const QString &returnUrl, Context *store, const QString &deviceId);
+    static QString linkWithDeviceId(const QString &returnUrl, Context *store, const AccountState &account,
+                                    const QString &deviceId);
     // Percent-escapes every character outside the URL-legal set and each of
     // "!*'();:@&=+$,/?%#[]".
     static QString encodeToPercentEscapeString(const QString &text);
     // The token's content as it would be sent now.
-    static TokenModel currentTokenModel(const QString &returnUrl, Context *store, const QString &deviceId);
+    static TokenModel currentTokenModel(const QString &returnUrl, Context *store, const AccountState &account,
+                                        const QString &deviceId);
 };

@@ -15,6 +15,9 @@ struct BaseSuccessModel
     qint64 code = 0;
     QString msg;
     QJsonValue data = QJsonValue(QJsonValue::Undefined);
+    // Why the caller's check (run where the reply was decoded) found a code-200
+    // reply unusable; empty when it had none or the reply passed.
+    QString invalid;
 
     bool isSuccess() const { return code == 200; }
     bool hasObjectData() const { return data.isObject(); }

@@ -2,9 +2,8 @@
 
 #include "core/model/Classify.h"
 #include "core/model/RowAction.h"
-#include "platform/base/UserDefaults.h"
 #include "platform/store/Context.h"
-#include "service/account/SignInKeys.h"
+#include "service/account/AccountState.h"
 #include "service/api/ReplyValue.h"
 #include "service/sync/SyncNotesManager.h"
 
@@ -22,8 +21,8 @@ QJsonArray classResults(const QJsonObject &data)
 
 } // namespace
 
-CategoryPushReply CategoryPushReply::apply(const SyncNotesManager &notes, bool answered,
-                                           const BaseSuccessModel &reply)
+CategoryPushReply CategoryPushReply::apply(const SyncNotesManager &notes, AccountState &account,
+                                           bool answered, const BaseSuccessModel &reply)
 {
     CategoryPushReply out;
     if (!answered || reply.code != 200 || !reply.hasObjectData())
@@ -52,12 +51,9 @@ CategoryPushReply CategoryPushReply::apply(const SyncNotesManager &notes, bool a
     }
     out.outcome = Outcome::Accepted;
     out.version = ReplyValue::idText(data.value(QStringLiteral("version")));
-    // A reply without "version" keeps the one we have: storing nothing would
-    // make the next pull fetch everything.
-    if (!out.version.isEmpty()) {
-        UserDefaults::setValue(SignInKeys::Version, out.version);
-        UserDefaults::sync();
-    }
+    // Another device's change in between leaves the version behind, for the poll to pull.
+    account.storeVersionIfNext(data.value(QStringLiteral("version")));
+    out.storedVersion = account.version();
     return out;
 }
 
@@ -71,6 +67,6 @@ Classify *CategoryPushReply::acceptedRow(Context *ctx, bool *created) const
     row = ctx->create<Classify>();
     row->setClassId(classId);
     row->setActionType(RowAction::Added);
-    row->setVersion(version.isEmpty() ? UserDefaults::string(SignInKeys::Version) : version);
+    row->setVersion(version.isEmpty() ? storedVersion : version);
     return row;
 }

@@ -196,7 +196,7 @@ NoteRemindModel NoteMapManager::mappingRemindModelFromNoteRemind(const DateRemin
     return m;
 }
 
-bool NoteMapManager::recoverInterruptedPull(Context &ctx)
+bool NoteMapManager::recoverInterruptedPull(Context &ctx, AccountState &account)
 {
-    return PullCrashRecovery::recoverInterruptedPull(ctx);
+    return PullCrashRecovery::recoverInterruptedPull(ctx, account);
 }

@@ -12,6 +12,7 @@
 
 #include <functional>
 
+class AccountState;
 class Classify;
 class Context;
 class DateRemind;
@@ -101,5 +102,5 @@ public:
     static inline const QString &ApplyingVersionKey = PullCrashRecovery::ApplyingVersionKey;
     // After a crash during a pull: stores the version the store really holds.
     // Returns true when an interrupted pull was found.
-    static bool recoverInterruptedPull(Context &ctx);
+    static bool recoverInterruptedPull(Context &ctx, AccountState &account);
 };

@@ -3,22 +3,22 @@
 #include "core/model/UserInfo.h"
 #include "platform/base/UserDefaults.h"
 #include "platform/store/Context.h"
-#include "service/account/SignInKeys.h"
+#include "service/account/AccountState.h"
 #include "service/sync/PullAccountSections.h"
 
 #include <QDebug>
 
-bool PullCrashRecovery::recoverInterruptedPull(Context &ctx)
+bool PullCrashRecovery::recoverInterruptedPull(Context &ctx, AccountState &account)
 {
     if (!UserDefaults::contains(ApplyingVersionKey))
         return false;
     const QString applying = UserDefaults::string(ApplyingVersionKey);
-    const qint64 userId = UserDefaults::string(SignInKeys::UserId).toLongLong();
+    const qint64 userId = account.userIdNumber().value_or(0);
     UserInfo *u = PullAccountSections::currentUser(ctx, userId, false);
     if (u && !applying.isEmpty() && u->version() == applying) {
         qWarning().noquote() << "sync: the last pull committed before the program stopped; version"
                              << applying;
-        UserDefaults::setValue(SignInKeys::Version, applying);
+        account.storePulledVersion(applying);
     }
     UserDefaults::remove(ApplyingVersionKey);
     UserDefaults::sync();

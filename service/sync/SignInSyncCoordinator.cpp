@@ -7,10 +7,9 @@
 #include "platform/base/AppEvents.h"
 #include "platform/base/Scheduler.h"
 #include "platform/base/Session.h"
-#include "platform/base/UserDefaults.h"
 #include "platform/base/UserFeedback.h"
 #include "platform/store/Context.h"
-#include "service/account/SignInKeys.h"
+#include "service/account/AccountState.h"
 #include "service/api/ApiNetWorking.h"
 #include "service/api/ReplyValue.h"
 #include "service/sync/CategoryPushReply.h"
@@ -34,7 +33,8 @@ SignInSyncCoordinator::SignInSyncCoordinator(Context &store, ApiNetWorking &api,
         if (!m_sync.isBusy())
             m_busy.release();
     });
-    // The snapshot restore asks with "0"; any other text is a delta pull.
+    // The snapshot restore asks with "0" (and is owed until its pull applied); any other text is a delta
+    // pull.
     connect(&m_events, &AppEvents::syncPullNoteDatas, this, [this](const QString &version) {
         if (!m_run)
             return;
@@ -58,7 +58,13 @@ void SignInSyncCoordinator::begin()
 {
     end();
     m_run = new QObject(this);
-    fullPull();
+    if (m_api.account().restorePending()) {
+        // The restore the service made before the last start never reached the store.
+        m_busy = BusyGuard(nullptr, &m_feedback);
+        m_sync.pull(SyncEngine::PullKind::SnapshotRestore);
+    } else {
+        fullPull();
+    }
     scheduleTick();
 }
 
@@ -89,6 +95,12 @@ void SignInSyncCoordinator::scheduleTick()
 
 void SignInSyncCoordinator::tick()
 {
+    // A snapshot restore whose pull failed: its full pull again, whatever the versions say.
+    if (m_api.account().restorePending()) {
+        if (!m_sync.isBusy() && !m_sync.hasQueuedWork())
+            m_sync.pull(SyncEngine::PullKind::SnapshotRestore);
+        return;
+    }
     // A request still unanswered after 10 seconds is not asked again beside it.
     if (m_askingVersions)
         return;
@@ -104,13 +116,12 @@ void SignInSyncCoordinator::tick()
             // replacement on the main thread, and the poll runs every 10 seconds.
             const QString teams =
                 QString::number(data.value(QStringLiteral("teamVersions")).toArray().size());
-            if (UserDefaults::string(SignInKeys::TeamCount) != teams) {
-                UserDefaults::setValue(SignInKeys::TeamCount, teams);
-                UserDefaults::sync();
-            }
+            AccountState &account = m_api.account();
+            if (account.setTeamCount(teams))
+                account.sync();
             emit versionsChecked();
             const qint64 server = ReplyValue::toInt64(data.value(QStringLiteral("userVersion"))).value_or(0);
-            const qint64 stored = UserDefaults::string(SignInKeys::Version).trimmed().toLongLong();
+            const qint64 stored = account.versionNumber();
             if (server != stored)
                 m_sync.pull(SyncEngine::PullKind::Delta);
         },
@@ -147,7 +158,8 @@ void SignInSyncCoordinator::ensureDefaultCategory()
         if (!run)
             return;
         m_defaultInFlight = false;
-        const CategoryPushReply r = CategoryPushReply::apply(m_sync.notes(), answered, reply);
+        const CategoryPushReply r =
+            CategoryPushReply::apply(m_sync.notes(), m_api.account(), answered, reply);
         if (r.outcome == CategoryPushReply::Outcome::Refused) {
             m_feedback.showMessage(r.refusalText(), UserFeedback::Asker{run, nullptr});
             return;

@@ -16,7 +16,9 @@ class Session;
 // one request at a time and merges what comes meanwhile). A sign-in starts
 // the first full pull (which pushes pending changes first) and, 10 seconds
 // later, the poll: every 10 seconds the data versions are asked for, and a
-// server version that differs from the stored one starts a delta pull. Every
+// server version that differs from the stored one starts a delta pull. A
+// snapshot restore whose pull has not applied yet (the account state says it is
+// owed) is pulled again at the sign-in and at every tick instead. Every
 // sign-out and the coordinator's end stop it; replies of an ended sign-in are
 // dropped. Views never start or stop it.
 //

@@ -9,7 +9,7 @@
 #include "platform/base/UserFeedback.h"
 #include "platform/store/Context.h"
 #include "platform/store/Store.h"
-#include "service/account/SignInKeys.h"
+#include "service/account/AccountState.h"
 #include "service/api/ApiNetWorking.h"
 #include "service/api/ReplyValue.h"
 #include "service/sync/NoteMapManager.h"
@@ -33,12 +33,6 @@ int strength(SyncEngine::PullKind k)
         return 2;
     }
     return 0;
-}
-
-QString storedVersion()
-{
-    const QString v = UserDefaults::string(SignInKeys::Version);
-    return Missing::isMissing(v) ? QStringLiteral("0") : v;
 }
 
 qint64 versionNumber(const QString &v)
@@ -66,11 +60,11 @@ SyncEngine::SyncEngine(ApiNetWorking &api, Session &session, Store &store, Conte
         const bool working = m_busy || hasQueuedWork();
         cancelAll();
         // What this sign-in set is on disk before its data is wiped.
-        UserDefaults::sync();
+        m_api->account().sync();
         if (working)
             emit idle();
     });
-    NoteMapManager::recoverInterruptedPull(m_context);
+    NoteMapManager::recoverInterruptedPull(m_context, m_api->account());
 }
 
 SyncEngine::~SyncEngine() = default;
@@ -81,29 +75,15 @@ void SyncEngine::remindersInStep() const
         m_remindersInStep();
 }
 
+QString SyncEngine::storedVersion() const
+{
+    return m_api->account().pullFromVersion();
+}
+
 SyncEngine::SignIn SyncEngine::currentSession() const
 {
-    return {m_api->signInGeneration(), UserDefaults::string(SignInKeys::UserId),
-            UserDefaults::string(SignInKeys::AccessToken)};
-}
-
-bool SyncEngine::sessionStillCurrent(const SignIn &s)
-{
-    if (s == currentSession())
-        return true;
-    qWarning().noquote() << "sync: a reply of an ended sign-in was dropped";
-    return false;
-}
-
-bool SyncEngine::replyStillWanted(quint64 epoch, const SignIn &session)
-{
-    if (epoch != m_epoch)
-        return false;
-    if (sessionStillCurrent(session))
-        return true;
-    // Only this reply goes: work queued since belongs to the sign-in now current.
-    finishStep();
-    return false;
+    const AccountState &account = m_api->account();
+    return {m_api->signInGeneration(), account.userId(), account.accessToken()};
 }
 
 bool SyncEngine::hasQueuedWork() const
@@ -269,114 +249,107 @@ void SyncEngine::runNext()
 
 void SyncEngine::startPush(const QJsonObject &built, bool forFullPull)
 {
-    const quint64 epoch = m_epoch;
-    const bool pullAfter = m_pullAfterPush;
-    m_pullAfterPush = false;
+    PushStep step;
+    step.epoch = m_epoch;
+    step.forFullPull = forFullPull;
+    step.pullAfter = std::exchange(m_pullAfterPush, false);
     // The pre-push of a full pull is nobody's cycle: its waiters wait for the next push.
-    const std::optional<qint64> afterFrom = forFullPull ? std::nullopt : std::exchange(m_afterPushFrom, {});
-    const Waiters waiters = forFullPull ? Waiters() : std::exchange(m_pushWaiters, {});
+    if (!forFullPull) {
+        step.afterFrom = std::exchange(m_afterPushFrom, {});
+        step.waiters = std::exchange(m_pushWaiters, {});
+    }
     if (!bodyHasItems(built)) {
         // Nothing to send: the step counts as a push the service took.
         if (forFullPull) {
-            if (!m_pullQueued || strength(PullKind::Full) > strength(m_pullKind))
-                m_pullKind = PullKind::Full;
-            m_pullQueued = true;
-        } else if (pullAfter) {
-            queuePullAfterPush(afterFrom);
-            m_pullWaiters += waiters;
-        }
-        if (forFullPull) {
-            m_pullQueued = false;
             startPull(PullKind::Full);
             return;
+        }
+        if (step.pullAfter) {
+            queuePullAfterPush(step.afterFrom);
+            m_pullWaiters += step.waiters;
         }
         finishStep();
         return;
     }
-    QJsonObject body = built;
-    body.insert(QStringLiteral("version"), storedVersion());
-    const SignIn session = currentSession();
-    QPointer<SyncEngine> self(this);
-
-    auto afterPush = [this, epoch, pullAfter, forFullPull, afterFrom, waiters](bool taken, bool answered) {
-        if (taken && (pullAfter || forFullPull)) {
-            if (forFullPull) {
-                startPull(PullKind::Full);
-                return;
-            }
-            queuePullAfterPush(afterFrom);
-            m_pullWaiters += waiters;
-        } else if (forFullPull) {
-            notify(std::exchange(m_pullWaiters, {}), CycleStep::PullFailed);
-            emit pullFinished(false, PullKind::Full, storedVersion());
-        } else {
-            notify(waiters, answered ? CycleStep::PushNotTaken : CycleStep::PushNotAnswered);
-        }
-        if (epoch == m_epoch)
-            finishStep();
-    };
-
+    step.body = built;
+    step.body.insert(QStringLiteral("version"), storedVersion());
+    step.session = currentSession();
     m_api->syncPushDatasFromParams(
-        body, this,
-        [this, self, epoch, session, body, afterPush, waiters](const BaseSuccessModel &reply) {
-            if (!replyStillWanted(epoch, session)) {
-                notify(waiters, CycleStep::Dropped);
+        step.body, this, [this, step](const BaseSuccessModel &reply) { pushReplied(step, reply); },
+        [this, step](const BaseErrorModel &) {
+            if (!stillWanted(step))
                 return;
-            }
-            if (reply.code != 200) {
-                // A reply without a code could not be read: whether the service took
-                // the push is unknown, as after a reset.
-                const bool unreadable = reply.code == 0;
-                if (unreadable)
-                    markUnsentNotes();
-                emit pushFinished(false, {});
-                afterPush(false, !unreadable);
-                return;
-            }
-            QStringList refusals;
-            QString error;
-            QStringList relinked;
-            const bool applied = m_notes->syncPushDatas(
-                reply, body, [&refusals](const QStringList &m) { refusals = m; }, &error, &relinked);
-            if (!applied) {
-                qWarning().noquote() << "sync: the push reply was not applied:" << error;
-                markUnsentNotes();
-                emit pushFinished(false, {});
-                afterPush(false, false);
-                return;
-            }
-            // The reply's "version" is not stored: it may include other devices'
-            // changes that only a pull brings (the pull that follows does).
-            remapQueuedNotes(reply);
-            remindersInStep();
-            if (!refusals.isEmpty())
-                m_feedback.showDefaultMessageAlertWithDetailText(refusals.join(QLatin1Char(';')));
-            emit pushFinished(true, refusals);
-            if (!self)
-                return;
-            if (!relinked.isEmpty()) {
-                // Their links name the server ids now: they go out before the pull, so
-                // that no other device pulls a link to an id no note has.
-                pushRelinked(
-                    relinked, epoch, session, [afterPush] { afterPush(true, true); },
-                    [waiters] { notify(waiters, CycleStep::Dropped); });
-                return;
-            }
-            afterPush(true, true);
-        },
-        [this, epoch, session, afterPush, waiters](const BaseErrorModel &) {
-            if (!replyStillWanted(epoch, session)) {
-                notify(waiters, CycleStep::Dropped);
-                return;
-            }
             markUnsentNotes();
             emit pushFinished(false, {});
-            afterPush(false, false);
+            pushDone(step, false, false);
         });
 }
 
-void SyncEngine::pushRelinked(const QStringList &cIds, quint64 epoch, const SignIn &session,
-                              const std::function<void()> &then, const std::function<void()> &dropped)
+void SyncEngine::pushReplied(const PushStep &step, const BaseSuccessModel &reply)
+{
+    if (!stillWanted(step))
+        return;
+    if (reply.code != 200) {
+        // A reply without a code could not be read: whether the service took
+        // the push is unknown, as after a reset.
+        const bool unreadable = reply.code == 0;
+        if (unreadable)
+            markUnsentNotes();
+        emit pushFinished(false, {});
+        pushDone(step, false, !unreadable);
+        return;
+    }
+    QStringList refusals;
+    QString error;
+    QStringList relinked;
+    const bool applied = m_notes->syncPushDatas(
+        reply, step.body, [&refusals](const QStringList &m) { refusals = m; }, &error, &relinked);
+    if (!applied) {
+        qWarning().noquote() << "sync: the push reply was not applied:" << error;
+        markUnsentNotes();
+        emit pushFinished(false, {});
+        pushDone(step, false, false);
+        return;
+    }
+    // The reply's "version" is not stored: it may include other devices'
+    // changes that only a pull brings (the pull that follows does).
+    remapQueuedNotes(reply);
+    remindersInStep();
+    if (!refusals.isEmpty())
+        m_feedback.showDefaultMessageAlertWithDetailText(refusals.join(QLatin1Char(';')));
+    QPointer<SyncEngine> self(this);
+    emit pushFinished(true, refusals);
+    if (!self)
+        return;
+    if (!relinked.isEmpty()) {
+        // Their links name the server ids now: they go out before the pull, so
+        // that no other device pulls a link to an id no note has.
+        pushRelinked(step, relinked);
+        return;
+    }
+    pushDone(step, true, true);
+}
+
+void SyncEngine::pushDone(const PushStep &step, bool taken, bool answered)
+{
+    if (taken && (step.pullAfter || step.forFullPull)) {
+        if (step.forFullPull) {
+            startPull(PullKind::Full);
+            return;
+        }
+        queuePullAfterPush(step.afterFrom);
+        m_pullWaiters += step.waiters;
+    } else if (step.forFullPull) {
+        notify(std::exchange(m_pullWaiters, {}), CycleStep::PullFailed);
+        emit pullFinished(false, PullKind::Full, storedVersion());
+    } else {
+        notify(step.waiters, answered ? CycleStep::PushNotTaken : CycleStep::PushNotAnswered);
+    }
+    if (step.epoch == m_epoch)
+        finishStep();
+}
+
+void SyncEngine::pushRelinked(const PushStep &step, const QStringList &cIds)
 {
     QList<NoteDetail *> notes;
     for (const QString &id : cIds) {
@@ -384,33 +357,30 @@ void SyncEngine::pushRelinked(const QStringList &cIds, quint64 epoch, const Sign
             n && !n->isSync())
             notes.append(n);
     }
-    QJsonObject body = m_notes->paramsWithClassifyArr({}, notes);
-    if (!bodyHasItems(body)) {
-        then();
+    PushStep relink = step;
+    relink.body = m_notes->paramsWithClassifyArr({}, notes);
+    if (!bodyHasItems(relink.body)) {
+        pushDone(step, true, true);
         return;
     }
-    body.insert(QStringLiteral("version"), storedVersion());
+    relink.body.insert(QStringLiteral("version"), storedVersion());
     // Once only: a link the service refuses stays flagged for the next push.
     m_api->syncPushDatasFromParams(
-        body, this,
-        [this, epoch, session, body, then, dropped](const BaseSuccessModel &reply) {
-            if (!replyStillWanted(epoch, session)) {
-                dropped();
+        relink.body, this,
+        [this, relink, step](const BaseSuccessModel &reply) {
+            if (!stillWanted(relink))
                 return;
-            }
             QString error;
-            if (reply.code == 200 && !m_notes->syncPushDatas(reply, body, {}, &error))
+            if (reply.code == 200 && !m_notes->syncPushDatas(reply, relink.body, {}, &error))
                 qWarning().noquote() << "sync: the relinked notes' push reply was not applied:" << error;
             remapQueuedNotes(reply);
-            then();
+            pushDone(step, true, true);
         },
-        [this, epoch, session, then, dropped](const BaseErrorModel &) {
-            if (!replyStillWanted(epoch, session)) {
-                dropped();
+        [this, relink, step](const BaseErrorModel &) {
+            if (!stillWanted(relink))
                 return;
-            }
             markUnsentNotes();
-            then();
+            pushDone(step, true, true);
         });
 }
 
@@ -437,142 +407,156 @@ void SyncEngine::markUnsentNotes()
         qWarning().noquote() << "sync: marking the unsent notes failed:" << r.error;
 }
 
+bool SyncEngine::stillWanted(const Step &step, const std::function<void()> &dropped)
+{
+    const bool ownEpoch = step.epoch == m_epoch;
+    const bool sameSignIn = step.session == currentSession();
+    if (ownEpoch && sameSignIn)
+        return true;
+    if (!sameSignIn)
+        qWarning().noquote() << "sync: a reply of an ended sign-in was dropped";
+    if (dropped)
+        dropped();
+    notify(step.waiters, CycleStep::Dropped);
+    // A cancel moved on already; an ended sign-in leaves only this step, not what was queued since.
+    if (ownEpoch)
+        finishStep();
+    return false;
+}
+
 void SyncEngine::startPull(PullKind kind)
 {
-    const quint64 epoch = m_epoch;
-    QString requested = kind == PullKind::Delta ? storedVersion() : QStringLiteral("0");
+    PullStep step;
+    step.epoch = m_epoch;
+    step.session = currentSession();
+    step.kind = kind;
+    step.requested = kind == PullKind::Delta ? storedVersion() : QStringLiteral("0");
     // A caller's cycle may ask from an older version than the stored one.
     if (const std::optional<qint64> from = std::exchange(m_pullFrom, {});
-        from && kind == PullKind::Delta && *from < versionNumber(requested))
-        requested = QString::number(*from);
-    const SignIn session = currentSession();
-    const Waiters waiters = std::exchange(m_pullWaiters, {});
-    notify(waiters, CycleStep::Pulling);
-
-    auto fail = [this, epoch, kind, waiters](const QString &why) {
-        if (epoch != m_epoch) {
-            notify(waiters, CycleStep::Dropped);
-            return;
-        }
-        if (!why.isEmpty())
-            qWarning().noquote() << "sync: pull failed:" << why;
-        notify(waiters, CycleStep::PullFailed, storedVersion());
-        emit pullFinished(false, kind, storedVersion());
-        finishStep();
-    };
-
+        from && kind == PullKind::Delta && *from < versionNumber(step.requested))
+        step.requested = QString::number(*from);
+    step.waiters = std::exchange(m_pullWaiters, {});
+    notify(step.waiters, CycleStep::Pulling);
     m_api->syncPullDatasFromNoteWithParam(
-        QJsonObject{{"version", requested}}, this,
-        [this, epoch, kind, requested, session, fail, waiters](const BaseSuccessModel &reply) {
-            if (!replyStillWanted(epoch, session)) {
-                notify(waiters, CycleStep::Dropped);
-                return;
-            }
-            if (reply.code != 200) {
-                fail(QStringLiteral("reply code %1").arg(reply.code));
-                return;
-            }
-            if (!reply.hasObjectData()) {
-                fail(QStringLiteral("the reply could not be decrypted or read"));
-                return;
-            }
-            const QJsonObject data = reply.dataObject();
-            QString error;
-            if (!NoteMapManager::validate(data, &error)) {
-                fail(error);
-                return;
-            }
-            QString applied = ReplyValue::idText(data.value(QStringLiteral("version")));
-            if (Missing::isMissing(applied))
-                applied = requested;
-            NoteMapManager::Options options;
-            options.fullPull = kind != PullKind::Delta;
-            options.restore = kind == PullKind::SnapshotRestore;
-            options.userId = session.userId.toLongLong();
-            options.appliedVersion = applied;
-            options.stillWanted = [api = m_api, generation = session.generation] {
-                return generation == api->signInGeneration();
-            };
-            // The marker is on disk before the import can commit (the recovery of an
-            // interrupted pull reads it); the main thread does not wait for the disk.
-            UserDefaults::setValue(NoteMapManager::ApplyingVersionKey, applied);
-            // A dropped pull leaves no marker, unless a later step (that may be a
-            // pull with its own marker) runs by now.
-            auto dropMarker = [this, epoch] {
-                if (epoch == m_epoch || !m_busy)
-                    UserDefaults::remove(NoteMapManager::ApplyingVersionKey);
-            };
-            UserDefaults::whenWritten(
-                this, [this, epoch, kind, data, options, applied, session, fail, waiters, dropMarker] {
-                    if (epoch != m_epoch) {
-                        dropMarker();
-                        notify(waiters, CycleStep::Dropped);
-                        return;
-                    }
-                    if (!(session == currentSession())) {
-                        qWarning().noquote() << "sync: a pull of an ended sign-in was dropped";
-                        dropMarker();
-                        notify(waiters, CycleStep::Dropped);
-                        finishStep();
-                        return;
-                    }
-                    NoteMapManager::noteMapToLocalWithData(
-                        data, options,
-                        [this, epoch, kind, applied, session, fail, waiters,
-                         dropMarker](const NoteMapManager::Result &r) {
-                            const bool sameSession = session == currentSession();
-                            if (!sameSession) {
-                                // The sign-in ended while the import ran. Its rows went with the
-                                // logout's wipe, which waits for the import; the keys, rows and
-                                // queued work of a later sign-in are not this pull's to touch.
-                                qWarning().noquote() << "sync: a pull of an ended sign-in was dropped";
-                                dropMarker();
-                                notify(waiters, CycleStep::Dropped);
-                                if (epoch == m_epoch)
-                                    finishStep();
-                                return;
-                            }
-                            if (r.ok) {
-                                // The version first, the marker after: a crash in between is
-                                // still recovered from the marker.
-                                UserDefaults::setValue(SignInKeys::Version, applied);
-                            }
-                            UserDefaults::remove(NoteMapManager::ApplyingVersionKey);
-                            if (r.ok) {
-                                m_notifications.removeScheduledNotificationWithIdentifiers(r.withdrawn);
-                                // The change set has planned the pulled notes; what was taken
-                                // back above and is still due goes back into the centre.
-                                remindersInStep();
-                            }
-                            if (epoch != m_epoch) {
-                                notify(waiters, CycleStep::Dropped);
-                                return;
-                            }
-                            if (!r.ok) {
-                                fail(r.error);
-                                return;
-                            }
-                            notify(waiters, CycleStep::Pulled, applied);
-                            emit pullFinished(true, kind, applied);
-                            finishStep();
-                        },
-                        m_store);
-                });
+        QJsonObject{{"version", step.requested}}, this,
+        [this, step](const BaseSuccessModel &reply) { pullReplied(step, reply); },
+        [this, step](const BaseErrorModel &e) {
+            if (stillWanted(step))
+                pullFailed(step, e.msg);
         },
-        [fail](const BaseErrorModel &e) { fail(e.msg); });
+        // Read once, where the reply is decoded (off the main thread for a large one).
+        [](const BaseSuccessModel &reply) {
+            QString error;
+            if (!reply.hasObjectData())
+                return QStringLiteral("the reply could not be decrypted or read");
+            if (!NoteMapManager::validate(reply.dataObject(), &error))
+                return error.isEmpty() ? QStringLiteral("the reply is not a pull") : error;
+            return QString();
+        });
+}
+
+void SyncEngine::pullReplied(const PullStep &step, const BaseSuccessModel &reply)
+{
+    if (!stillWanted(step))
+        return;
+    if (reply.code != 200) {
+        pullFailed(step, QStringLiteral("reply code %1").arg(reply.code));
+        return;
+    }
+    if (!reply.invalid.isEmpty()) {
+        pullFailed(step, reply.invalid);
+        return;
+    }
+    const QJsonObject data = reply.dataObject();
+    QString applied = ReplyValue::idText(data.value(QStringLiteral("version")));
+    if (Missing::isMissing(applied))
+        applied = step.requested;
+    // The marker is on disk before the import can commit (the recovery of an
+    // interrupted pull reads it); the main thread does not wait for the disk.
+    UserDefaults::setValue(NoteMapManager::ApplyingVersionKey, applied);
+    UserDefaults::whenWritten(this, [this, step, data, applied] { importPull(step, data, applied); });
+}
+
+void SyncEngine::dropPullMarker(quint64 epoch)
+{
+    // Unless a later step (that may be a pull with its own marker) runs by now.
+    if (epoch == m_epoch || !m_busy)
+        UserDefaults::remove(NoteMapManager::ApplyingVersionKey);
+}
+
+void SyncEngine::importPull(const PullStep &step, const QJsonObject &data, const QString &applied)
+{
+    if (!stillWanted(step, [this, epoch = step.epoch] { dropPullMarker(epoch); }))
+        return;
+    NoteMapManager::Options options;
+    options.fullPull = step.kind != PullKind::Delta;
+    options.restore = step.kind == PullKind::SnapshotRestore;
+    options.userId = step.session.userId.toLongLong();
+    options.appliedVersion = applied;
+    options.stillWanted = [api = m_api, generation = step.session.generation] {
+        return generation == api->signInGeneration();
+    };
+    NoteMapManager::noteMapToLocalWithData(
+        data, options,
+        [this, step, applied](const NoteMapManager::Result &r) { pullImported(step, applied, r); }, m_store);
+}
+
+void SyncEngine::pullImported(const PullStep &step, const QString &applied, const NoteMapManager::Result &r)
+{
+    // The sign-in ended while the import ran: its rows went with the logout's wipe, which waits for the
+    // import; the keys, rows and queued work of a later sign-in are not this pull's to touch.
+    if (!(step.session == currentSession())) {
+        stillWanted(step, [this, epoch = step.epoch] { dropPullMarker(epoch); });
+        return;
+    }
+    AccountState &account = m_api->account();
+    if (r.ok) {
+        // The version first, the marker after: a crash in between is still recovered from the marker.
+        account.storePulledVersion(applied);
+        // The restore the service made is in the store now.
+        if (step.kind == PullKind::SnapshotRestore)
+            account.setRestorePending(false);
+    }
+    UserDefaults::remove(NoteMapManager::ApplyingVersionKey);
+    if (r.ok) {
+        m_notifications.removeScheduledNotificationWithIdentifiers(r.withdrawn);
+        // The change set has planned the pulled notes; what was taken back above and is still due goes
+        // back into the centre.
+        remindersInStep();
+    }
+    // What committed is stored above, also for a pull a cancel left behind.
+    if (!stillWanted(step))
+        return;
+    if (!r.ok) {
+        pullFailed(step, r.error);
+        return;
+    }
+    notify(step.waiters, CycleStep::Pulled, applied);
+    emit pullFinished(true, step.kind, applied);
+    finishStep();
+}
+
+void SyncEngine::pullFailed(const PullStep &step, const QString &why)
+{
+    if (!why.isEmpty())
+        qWarning().noquote() << "sync: pull failed:" << why;
+    notify(step.waiters, CycleStep::PullFailed, storedVersion());
+    emit pullFinished(false, step.kind, storedVersion());
+    finishStep();
 }
 
 void SyncEngine::startCategoryPush(CategoryPush p)
 {
-    const quint64 epoch = m_epoch;
-    const SignIn session = currentSession();
+    Step step;
+    step.epoch = m_epoch;
+    step.session = currentSession();
     QJsonObject body = SyncNotesManager::paramsWithClassifyModel(&p.model);
     body.insert(QStringLiteral("version"), storedVersion());
     auto done = std::make_shared<CategoryDone>(std::move(p.done));
     m_api->syncPushDatasFromParams(
         body, this,
-        [this, epoch, session, done](const BaseSuccessModel &reply) {
-            if (!replyStillWanted(epoch, session))
+        [this, step, done](const BaseSuccessModel &reply) {
+            if (!stillWanted(step))
                 return;
             if (*done)
                 (*done)(true, reply);
@@ -580,8 +564,8 @@ void SyncEngine::startCategoryPush(CategoryPush p)
                 remindersInStep();
             finishStep();
         },
-        [this, epoch, done](const BaseErrorModel &) {
-            if (epoch != m_epoch)
+        [this, step, done](const BaseErrorModel &) {
+            if (!stillWanted(step))
                 return;
             if (*done)
                 (*done)(false, BaseSuccessModel());

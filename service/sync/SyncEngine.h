@@ -2,6 +2,7 @@
 
 #include "core/model/NoteClassifyModel.h"
 #include "service/api/BaseSuccessModel.h"
+#include "service/sync/NoteMapManager.h"
 
 #include <QJsonObject>
 #include <QList>
@@ -137,28 +138,57 @@ private:
         CycleDone done;
     };
     using Waiters = QList<CycleWaiter>;
+    // A push or pull in flight: the epoch and sign-in it was asked under, and who waits for it.
+    struct Step
+    {
+        quint64 epoch = 0;
+        SignIn session;
+        Waiters waiters;
+    };
+    struct PullStep : Step
+    {
+        PullKind kind = PullKind::Delta;
+        QString requested; // the version asked from
+    };
+    struct PushStep : Step
+    {
+        QJsonObject body;
+        bool pullAfter = false;   // a delta pull follows once the service took it
+        bool forFullPull = false; // the push before a full pull, which follows it
+        std::optional<qint64> afterFrom;
+    };
     static void notify(const Waiters &waiters, CycleStep step, const QString &version = {});
     void queuePullAfterPush(std::optional<qint64> from);
 
     SignIn currentSession() const;
-    bool sessionStillCurrent(const SignIn &s);
-    // False for a reply of an older epoch or of an ended sign-in; the latter
-    // also drops every queued request and reports idle().
-    bool replyStillWanted(quint64 epoch, const SignIn &session);
     void schedule();
     void runNext();
     void finishStep();
+    // A push in steps: sent, replied, the relinked notes' push when there are any, done.
     void startPush(const QJsonObject &body, bool forFullPull);
+    void pushReplied(const PushStep &step, const BaseSuccessModel &reply);
+    void pushDone(const PushStep &step, bool taken, bool answered);
+    // The one check between a step's parts: false when a cancel or another sign-in came meanwhile; the
+    // step is then dropped (`dropped` runs, its waiters hear of it) and, for an ended sign-in, the queue
+    // moves on.
+    bool stillWanted(const Step &step, const std::function<void()> &dropped = {});
+    // A pull in steps: asked (the reply validated where it is decoded), replied (its marker written), the
+    // import, its end.
     void startPull(PullKind kind);
+    void pullReplied(const PullStep &step, const BaseSuccessModel &reply);
+    void importPull(const PullStep &step, const QJsonObject &data, const QString &applied);
+    void pullImported(const PullStep &step, const QString &applied, const NoteMapManager::Result &r);
+    void pullFailed(const PullStep &step, const QString &why);
+    void dropPullMarker(quint64 epoch);
     void startCategoryPush(CategoryPush push);
     void markUnsentNotes();
     void remapQueuedNotes(const BaseSuccessModel &reply);
-    // One push of the notes a push reply relinked, then `then` (also when it fails;
-    // `dropped` instead when the sign-in ended meanwhile).
-    void pushRelinked(const QStringList &cIds, quint64 epoch, const SignIn &session,
-                      const std::function<void()> &then, const std::function<void()> &dropped);
+    // One push of the notes a push reply relinked, then the step is done (also when it fails).
+    void pushRelinked(const PushStep &step, const QStringList &cIds);
 
     void remindersInStep() const;
+    // The version a pull or push is sent with ("0" when none is stored).
+    QString storedVersion() const;
 
     ApiNetWorking *m_api;
     Store &m_store;

@@ -295,7 +295,8 @@ void AccountSettingsPresenter::unbind(Provider provider)
 void AccountSettingsPresenter::openAccountPage()
 {
     AutoJumpToken::getAutoJumpTokenWithUrl(
-        QStringLiteral("/user"), m_services.store, *m_services.deviceId, this, [this](const QString &link) {
+        QStringLiteral("/user"), m_services.store, *m_services.account, *m_services.deviceId, this,
+        [this](const QString &link) {
             if (link.isEmpty())
                 m_services.feedback->showMessage(ApiNetWorking::noApiAddressText(), UserFeedback::by(this));
             else

@@ -1,9 +1,8 @@
 #include "settings/presenter/GeneralSettingsPresenter.h"
 
 #include "platform/base/AppEvents.h"
-#include "platform/base/UserDefaults.h"
 #include "platform/base/UserFeedback.h"
-#include "service/account/SignInKeys.h"
+#include "service/account/AccountState.h"
 
 #include <QRegularExpression>
 
@@ -64,7 +63,7 @@ QString GeneralSettingsPresenter::lockPassword() const
 
 int GeneralSettingsPresenter::fontSizeIndex() const
 {
-    const QString stored = UserDefaults::string(SignInKeys::FontSize);
+    const QString stored = m_services.account->fontSize();
     const int i = int(fontSizeTitles().indexOf(stored));
     return i >= 0 ? i : int(fontSizeTitles().indexOf(QStringLiteral("14")));
 }
@@ -181,7 +180,7 @@ void GeneralSettingsPresenter::chooseFontSize(int index)
     const QStringList titles = fontSizeTitles();
     if (index < 0 || index >= titles.size())
         return;
-    UserDefaults::setValue(SignInKeys::FontSize, titles.at(index));
-    UserDefaults::sync();
+    m_services.account->setFontSize(titles.at(index));
+    m_services.account->sync();
     emit m_services.events->notesListReloadDatas(NotesListReload::all());
 }

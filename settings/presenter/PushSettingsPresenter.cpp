@@ -7,6 +7,7 @@
 #include "platform/base/UrlOpener.h"
 #include "platform/base/UserFeedback.h"
 #include "platform/store/Context.h"
+#include "service/account/AccountState.h"
 #include "service/api/ApiNetWorking.h"
 #include "service/api/AutoJumpToken.h"
 #include "settings/presenter/SettingsRows.h"
@@ -180,15 +181,15 @@ void PushSettingsPresenter::ask(const Request &request, const QString &address)
         m_services.feedback->showConfirm(NoIdentityText, UserFeedback::by(this), [this](bool ok) {
             if (!ok)
                 return;
-            AutoJumpToken::getAutoJumpTokenWithUrl(QStringLiteral("/user"), m_services.store,
-                                                   *m_services.deviceId, this, [this](const QString &link) {
-                                                       if (link.isEmpty())
-                                                           m_services.feedback->showMessage(
-                                                               ApiNetWorking::noApiAddressText(),
-                                                               UserFeedback::by(this));
-                                                       else
-                                                           m_services.urls->openUrl(QUrl(link));
-                                                   });
+            AutoJumpToken::getAutoJumpTokenWithUrl(
+                QStringLiteral("/user"), m_services.store, *m_services.account, *m_services.deviceId, this,
+                [this](const QString &link) {
+                    if (link.isEmpty())
+                        m_services.feedback->showMessage(ApiNetWorking::noApiAddressText(),
+                                                         UserFeedback::by(this));
+                    else
+                        m_services.urls->openUrl(QUrl(link));
+                });
         });
         return;
     }
@@ -219,7 +220,7 @@ void PushSettingsPresenter::send(const Request &request, PushProofPresenter::Typ
     QJsonObject values = request.values;
     values.insert(QStringLiteral("validateType"), QString::number(int(type) + 1));
     values.insert(QStringLiteral("vCode"), proof);
-    const QJsonObject params = SettingsSaver::parametersFor(values);
+    const QJsonObject params = SettingsSaver::parametersFor(*m_services.account, values);
     m_busy[request.form] = true;
     emit changed();
     auto success = [this, request](const BaseSuccessModel &reply) { answered(request, reply); };
@@ -240,7 +241,7 @@ void PushSettingsPresenter::answered(const Request &request, const BaseSuccessMo
         emit changed();
         return;
     }
-    ApiNetWorking::storeVersionIfNext(reply.dataObject().value(QStringLiteral("version")));
+    m_services.account->storeVersionIfNext(reply.dataObject().value(QStringLiteral("version")));
     if (request.form == Digest && m_services.store) {
         UserSet *set = SettingsRows::userSet(*m_services.store, true);
         // What was sent, never the proof; the time only with a cycle, the address only with text.

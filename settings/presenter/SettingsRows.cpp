@@ -4,15 +4,14 @@
 #include "core/model/UserInfo.h"
 #include "core/model/UserSet.h"
 #include "platform/base/Session.h"
-#include "platform/base/UserDefaults.h"
 #include "platform/store/Context.h"
-#include "service/account/SignInKeys.h"
+#include "service/account/AccountState.h"
 
 qint64 SettingsRows::currentUserId(const Services &services)
 {
     QString id = services.session ? services.session->userId() : QString();
     if (id.trimmed().isEmpty())
-        id = UserDefaults::string(SignInKeys::UserId);
+        id = services.account->userId();
     bool ok = false;
     const qint64 value = id.trimmed().toLongLong(&ok);
     return ok ? value : 0;

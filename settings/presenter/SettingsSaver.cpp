@@ -2,9 +2,8 @@
 
 #include "core/model/UserInfo.h"
 #include "core/model/UserSet.h"
-#include "platform/base/UserDefaults.h"
 #include "platform/store/Context.h"
-#include "service/account/SignInKeys.h"
+#include "service/account/AccountState.h"
 #include "service/api/ApiNetWorking.h"
 #include "settings/presenter/SettingsRows.h"
 
@@ -24,20 +23,20 @@ QString SettingsSaver::keyOf(Row row, const QString &attribute)
     return (row == Row::UserInfo ? QStringLiteral("i:") : QStringLiteral("s:")) + attribute;
 }
 
-QJsonObject SettingsSaver::parametersFor(const QJsonObject &values)
+QJsonObject SettingsSaver::parametersFor(const AccountState &account, const QJsonObject &values)
 {
     QJsonObject params = values;
-    const QString version = UserDefaults::string(SignInKeys::Version);
+    const QString version = account.version();
     if (!version.isEmpty())
-        params.insert(SignInKeys::Version, version);
+        params.insert(QStringLiteral("version"), version);
     else
-        params.remove(SignInKeys::Version);
+        params.remove(QStringLiteral("version"));
     return params;
 }
 
 bool SettingsSaver::send(Change change)
 {
-    change.values.remove(SignInKeys::Version);
+    change.values.remove(QStringLiteral("version"));
     if (change.values.isEmpty())
         return false;
     for (auto it = change.values.constBegin(); it != change.values.constEnd(); ++it)
@@ -52,7 +51,7 @@ bool SettingsSaver::send(Change change)
     if (change.overlay == Overlay::Busy)
         m_busy.emplace(id, BusyGuard(change.anchor ? change.anchor : this, m_services.feedback));
 
-    const QJsonObject params = parametersFor(change.values);
+    const QJsonObject params = parametersFor(*m_services.account, change.values);
     auto success = [this, id, change](const BaseSuccessModel &reply) {
         finish(id, change, reply.code == 200);
     };

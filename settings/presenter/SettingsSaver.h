@@ -12,6 +12,8 @@
 #include <functional>
 #include <map>
 
+class AccountState;
+
 // How every settings tab saves a change: the service first, the local row
 // only after it accepted. A change goes out under its attributes' names with
 // the stored "version" (when the defaults hold one); on code 200 the row
@@ -67,8 +69,8 @@ public:
     quint64 lastSent(Row row, const QString &attribute) const;
     quint64 sentCount() const { return m_sent; }
 
-    // The parameters of a change: its values and the stored "version".
-    static QJsonObject parametersFor(const QJsonObject &values);
+    // The parameters of a change: its values and the account's stored "version".
+    static QJsonObject parametersFor(const AccountState &account, const QJsonObject &values);
 
 signals:
     // A change went out, was answered, or a row was saved: controls show

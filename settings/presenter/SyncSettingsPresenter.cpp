@@ -1,8 +1,7 @@
 #include "settings/presenter/SyncSettingsPresenter.h"
 
 #include "platform/base/AppEvents.h"
-#include "platform/base/UserDefaults.h"
-#include "service/account/SignInKeys.h"
+#include "service/account/AccountState.h"
 #include "service/api/ApiNetWorking.h"
 #include "service/api/ReplyValue.h"
 #include "settings/presenter/SettingsList.h"
@@ -99,18 +98,16 @@ void SyncSettingsPresenter::restore(const QString &snapshotDate)
             emit changed();
             QJsonObject params{{QStringLiteral("snapshotDate"), snapshotDate}};
             m_services.api->recoverNoteDatasWithParams(
-                SettingsSaver::parametersFor(params), this,
+                SettingsSaver::parametersFor(*m_services.account, params), this,
                 [this](const BaseSuccessModel &reply) {
                     m_restoring = false;
                     m_restoreBusy.release();
                     emit changed();
                     if (reply.code != 200)
                         return;
-                    const QString text = ReplyValue::idText(reply.dataObject().value(SignInKeys::Version));
-                    if (!text.isEmpty()) {
-                        UserDefaults::setValue(SignInKeys::Version, text);
-                        UserDefaults::sync();
-                    }
+                    // Nothing of the restore is stored until its full pull has applied; until then the
+                    // poll asks for that pull again.
+                    m_services.account->setRestorePending(true);
                     emit m_services.events->syncPullNoteDatas(QStringLiteral("0"));
                     m_services.feedback->showToast(RestoredText, this);
                 },

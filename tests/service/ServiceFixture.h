@@ -4,6 +4,7 @@
 #include "platform/base/Session.h"
 #include "platform/base/UserDefaults.h"
 #include "platform/keychain/MemoryKeychainBackend.h"
+#include "service/account/AccountState.h"
 #include "service/account/KeychainTool.h"
 #include "service/account/QuitLoginManager.h"
 #include "service/account/UUIDTool.h"
@@ -34,23 +35,24 @@ struct ServiceFixture
 {
     // The sign-in the client's replies and the logout belong to.
     std::unique_ptr<Session> session = std::make_unique<Session>();
+    std::unique_ptr<AccountState> account = std::make_unique<AccountState>();
     std::unique_ptr<MemoryKeychainBackend> keychain = std::make_unique<MemoryKeychainBackend>();
     std::unique_ptr<KeychainTool> keychainItems = std::make_unique<KeychainTool>(*keychain);
-    std::unique_ptr<UUIDTool> deviceId = std::make_unique<UUIDTool>(*keychainItems);
+    std::unique_ptr<UUIDTool> deviceId; // in the fixture's profile folder
     std::unique_ptr<RecordingFeedback> feedback = std::make_unique<RecordingFeedback>();
     std::unique_ptr<FakeUserNotificationCenter> notifications =
         std::make_unique<FakeUserNotificationCenter>();
     std::unique_ptr<StandinService> service = std::make_unique<StandinService>();
     // No store: the wipe reaches the sign-in keys and the notifications.
     std::unique_ptr<QuitLoginManager> logout =
-        std::make_unique<QuitLoginManager>(*session, *notifications, nullptr);
+        std::make_unique<QuitLoginManager>(*session, *account, *notifications, nullptr);
     std::unique_ptr<ApiNetWorking> api;
     std::unique_ptr<ServiceReplyActions> replyActions;
     int windowHookCalls = 0;
 
     explicit ServiceFixture(bool listen = true)
     {
-        TestEnv::freshFolders();
+        deviceId = std::make_unique<UUIDTool>(*keychainItems, TestEnv::freshFolders() + "/data");
         logout->setWindowHook([this] { ++windowHookCalls; });
         if (listen) {
             if (!service->listen())
@@ -58,7 +60,7 @@ struct ServiceFixture
             UserDefaults::setValue(ApiNetWorking::ApiBaseUrlKey, service->baseUrl().toString());
             UserDefaults::setValue(ApiNetWorking::WebBaseUrlKey, QStringLiteral("https://web.invalid"));
         }
-        api = std::make_unique<ApiNetWorking>(*feedback);
+        api = std::make_unique<ApiNetWorking>(*account, *feedback);
         api->setRequestTimeout(1500);
         api->setDeviceId(deviceId.get());
         api->setSession(session.get());

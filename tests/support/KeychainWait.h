@@ -34,8 +34,9 @@ template <class Backend> bool write(Backend &keychain, const QString &key, const
 }
 template <class Backend> std::optional<QByteArray> read(Backend &keychain, const QString &key)
 {
-    return answer<std::optional<QByteArray>>(
-        [&](const QObject *o, auto done) { keychain.readItem(key, o, done); });
+    return answer<std::optional<QByteArray>>([&](const QObject *o, auto done) {
+        keychain.readItem(key, o, [done](const KeychainRead &read) { done(read.item()); });
+    });
 }
 template <class Backend> bool remove(Backend &keychain, const QString &key)
 {

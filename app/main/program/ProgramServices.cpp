@@ -26,6 +26,7 @@
 #include "platform/sound/player/PluginSoundPlayer.h"
 #include "platform/store/Store.h"
 #include "platform/store/StoreChanges.h"
+#include "service/account/AccountState.h"
 #include "service/account/KeychainTool.h"
 #include "service/account/PwdManager.h"
 #include "service/account/QuitLoginManager.h"
@@ -35,6 +36,7 @@
 #include "service/sync/SyncEngine.h"
 
 #include <QDBusConnection>
+#include <QFileInfo>
 
 namespace {
 template <class T, class Made> T &partOr(T *given, std::unique_ptr<T> &own, Made make)
@@ -84,12 +86,21 @@ void ProgramServices::makeBundle(const Parts &parts)
     });
     m_keychainItems = std::make_unique<KeychainTool>(keychain);
     m_passwords = std::make_unique<PwdManager>(*m_keychainItems);
-    m_deviceId = std::make_unique<UUIDTool>(*m_keychainItems);
+    // Where no keychain can hold the device id, it is kept beside the store.
+    const QString storeFile = m_store->path().startsWith(QLatin1Char('/'))
+                                  ? m_store->path()
+                                  : MagicalRecordManager::defaultStorePath();
+    const QString profile = QFileInfo(storeFile).absolutePath();
+    m_deviceId = std::make_unique<UUIDTool>(*m_keychainItems, profile);
     UrlOpener &urls =
         partOr(parts.urls, m_ownUrls, [&feedback] { return std::make_unique<DesktopUrlOpener>(&feedback); });
     SoundPlayer &sounds =
         partOr(parts.sounds, m_ownSounds, [] { return std::make_unique<PluginSoundPlayer>(); });
-    ApiNetWorking &api = partOr(parts.api, m_ownApi, [] { return std::make_unique<ApiNetWorking>(); });
+    // The account's state is the client's: a client brought in comes with its own.
+    AccountState &account =
+        parts.api ? parts.api->account() : *(m_ownAccount = std::make_unique<AccountState>());
+    ApiNetWorking &api =
+        partOr(parts.api, m_ownApi, [&account] { return std::make_unique<ApiNetWorking>(account); });
     // The service's messages reach the user through the program's feedback, unless the client came with its
     // own.
     if (!parts.api)
@@ -118,7 +129,7 @@ void ProgramServices::makeBundle(const Parts &parts)
     m_noteReminds = std::make_unique<NoteRemindManager>(context, *m_localNotifications);
     m_noteActions =
         std::make_unique<NoteActionManager>(context, feedback, *m_localNotifications, *m_noteReminds);
-    m_users = std::make_unique<UserManager>(context);
+    m_users = std::make_unique<UserManager>(context, [&account] { return account.userId(); });
     m_skins = std::make_unique<SkinManager>(context);
     m_skin = std::make_unique<ControlSkin>();
     // Whatever makes another skin current (the skin tab, a pull, a restart on a store that has one) saves the
@@ -133,19 +144,21 @@ void ProgramServices::makeBundle(const Parts &parts)
                          if (changes.replaced || changes.entities.contains(QStringLiteral("UISkin")))
                              followSkin();
                      });
-    m_logout = std::make_unique<QuitLoginManager>(session, notifications, &context);
+    m_logout = std::make_unique<QuitLoginManager>(session, account, notifications, &context);
     // "Now" itself is the process's, as the system clock is (static date helpers read it); the bundle's
     // clock is how its users hear that the time was moved.
     m_clock = std::make_unique<Clock>();
     Clock &clock = *m_clock;
     AppEvents &events = partOr(parts.events, m_ownEvents, [] { return std::make_unique<AppEvents>(); });
-    m_reminders = std::make_unique<ReminderScheduler>(context, notifications, clock, scheduler);
+    m_reminders = std::make_unique<ReminderScheduler>(context, notifications, clock, scheduler,
+                                                      [&account] { return account.userId(); });
     m_wifi = std::make_unique<WIFIManager>(network);
     m_wifiReminds = std::make_unique<WiFiRemindManager>(context, *m_wifi, clock);
     m_networkStatus = std::make_unique<NetworkStatusManager>(NetworkStatusManager::Uses{
         network, context, *m_localNotifications, events, *m_wifi, *m_wifiReminds, clock});
     m_services.emplace(Services{
         .store = context,
+        .account = account,
         .api = api,
         .sync = sync,
         .feedback = feedback,

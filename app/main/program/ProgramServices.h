@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 
+class AccountState;
 class ApiNetWorking;
 class AppEvents;
 class Clock;
@@ -59,8 +60,8 @@ public:
         NetworkMonitor *network = nullptr;
         KeychainBackend *keychain = nullptr;
         UrlOpener *urls = nullptr;
-        ApiNetWorking *api = nullptr;
-        SyncEngine *sync = nullptr; // else one on `api`, `session`, the store and `context`
+        ApiNetWorking *api = nullptr; // its account state is the graph's
+        SyncEngine *sync = nullptr;   // else one on `api`, `session`, the store and `context`
         AppEvents *events = nullptr;
         Session *session = nullptr;
         SoundPlayer *sounds = nullptr;
@@ -113,6 +114,7 @@ private:
     std::unique_ptr<UserFeedback> m_ownFeedback;
     std::unique_ptr<UserNotificationCenter> m_ownNotifications;
     std::unique_ptr<NetworkMonitor> m_ownNetwork;
+    std::unique_ptr<AccountState> m_ownAccount;
     std::unique_ptr<KeychainBackend> m_ownKeychain;
     std::unique_ptr<KeychainTool> m_keychainItems;
     std::unique_ptr<PwdManager> m_passwords;

@@ -11,7 +11,6 @@
 #include "platform/base/Clock.h"
 #include "platform/base/Missing.h"
 #include "platform/base/Scheduler.h"
-#include "platform/base/UserDefaults.h"
 #include "platform/notifications/UserNotificationCenter.h"
 #include "platform/store/Context.h"
 #include "platform/store/Predicate.h"
@@ -26,12 +25,6 @@
 #include <set>
 
 namespace {
-
-// The user whose reminders the journal keeps (the signed-in one, or the last one).
-QString journalUser()
-{
-    return UserDefaults::string(QStringLiteral("userId"));
-}
 
 // Notes whose Wi-Fi reminder is active: their notifications come from the
 // network monitor and are left alone here.
@@ -272,9 +265,9 @@ struct ReminderScheduler::Cache
 };
 
 ReminderScheduler::ReminderScheduler(Context &store, UserNotificationCenter &center, Clock &clock,
-                                     Scheduler &scheduler, QObject *parent)
+                                     Scheduler &scheduler, UserId userId, QObject *parent)
     : QObject(parent), m_store(store), m_center(center), m_clock(clock), m_scheduler(scheduler),
-      m_cache(std::make_unique<Cache>())
+      m_cache(std::make_unique<Cache>()), m_userId(std::move(userId))
 {
 }
 
@@ -397,7 +390,7 @@ void ReminderScheduler::deliverMissed()
     const QDateTime now = m_clock.now();
     const QString soundName = LocalNotificationManager(m_store, m_center).currentSoundName();
     bool any = false;
-    for (const PendingReminderJournal::Entry &e : PendingReminderJournal::read(journalUser())) {
+    for (const PendingReminderJournal::Entry &e : PendingReminderJournal::read(m_userId())) {
         if (e.due > now)
             continue;
         const NoteDetail *note = ctx->findFirstByAttribute<NoteDetail>(QStringLiteral("cId"), e.cId);
@@ -423,8 +416,8 @@ void ReminderScheduler::deliverMissed()
 
 void ReminderScheduler::journalMayHaveChanged()
 {
-    if (m_journalDue || (m_journalWritten && m_journalRevision == m_center.pendingRevision() &&
-                         m_journalUser == journalUser()))
+    if (m_journalDue ||
+        (m_journalWritten && m_journalRevision == m_center.pendingRevision() && m_journalUser == m_userId()))
         return;
     m_journalDue = true;
     m_scheduler.schedule(0, this, [this] {
@@ -438,7 +431,7 @@ void ReminderScheduler::writeJournal(bool flush)
     m_journalDue = false;
     m_journalWritten = true;
     m_journalRevision = m_center.pendingRevision();
-    m_journalUser = journalUser();
+    m_journalUser = m_userId();
     PendingReminderJournal::write(m_journalUser, PendingReminderJournal::pendingIn(&m_center), flush);
 }
 

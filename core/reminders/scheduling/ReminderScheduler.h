@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class Clock;
@@ -27,9 +28,13 @@ class ReminderScheduler : public QObject
 {
     Q_OBJECT
 public:
-    // On the main context of the open store; the pass after a delivery waits for `scheduler`.
+    // The user whose reminders the journal keeps: the signed-in one, or the last one.
+    using UserId = std::function<QString()>;
+
+    // On the main context of the open store; the pass after a delivery waits for `scheduler`. The
+    // journal's user comes from `userId` (the account state's).
     ReminderScheduler(Context &store, UserNotificationCenter &center, Clock &clock, Scheduler &scheduler,
-                      QObject *parent = nullptr);
+                      UserId userId, QObject *parent = nullptr);
     ~ReminderScheduler() override;
 
     // Schedules what planWithNote() asks for every note of the store, leaving
@@ -81,4 +86,5 @@ private:
     quint64 m_journalRevision = 0;
     QString m_journalUser;
     std::unique_ptr<Cache> m_cache;
+    UserId m_userId;
 };

@@ -101,7 +101,8 @@ void CategoryDialogPresenter::answered(bool ok, const BaseSuccessModel &reply, c
                                        bool top)
 {
     setPushing(false);
-    const CategoryPushReply r = CategoryPushReply::apply(m_services.sync->notes(), ok, reply);
+    const CategoryPushReply r =
+        CategoryPushReply::apply(m_services.sync->notes(), *m_services.account, ok, reply);
     if (r.outcome == CategoryPushReply::Outcome::Refused) {
         m_services.feedback->showMessage(r.refusalText(), UserFeedback::by(this));
         return;

@@ -17,10 +17,9 @@
 #include "platform/base/Clock.h"
 #include "platform/base/Missing.h"
 #include "platform/base/Session.h"
-#include "platform/base/UserDefaults.h"
 #include "platform/store/Context.h"
 #include "platform/store/StoreChanges.h"
-#include "service/account/SignInKeys.h"
+#include "service/account/AccountState.h"
 #include "service/api/ApiNetWorking.h"
 #include "service/sync/NoteMapManager.h"
 
@@ -425,7 +424,7 @@ void NoteDetailPresenter::revokeCompletion()
                 return;
             m_revoking = false;
             if (reply.code == 200)
-                finishRevoke(key);
+                finishRevoke(key, reply.dataObject().value(QStringLiteral("version")));
         },
         [this, stillOurs](const BaseErrorModel &) {
             if (stillOurs())
@@ -433,7 +432,7 @@ void NoteDetailPresenter::revokeCompletion()
         });
 }
 
-void NoteDetailPresenter::finishRevoke(const NoteKey &key)
+void NoteDetailPresenter::finishRevoke(const NoteKey &key, const QJsonValue &replyVersion)
 {
     Context *ctx = m_services.store;
     NoteDetail *note = ctx ? EventKeys::find(*ctx, key) : nullptr;
@@ -448,9 +447,8 @@ void NoteDetailPresenter::finishRevoke(const NoteKey &key)
     note->setActionType(RowAction::Changed);
     // The service has it undone; a row that could not be stored stays pending and the user is told.
     (void)StoreSaver::save(m_services, m_anchor, "detail: the undone completion");
-    const qint64 version = UserDefaults::string(SignInKeys::Version).trimmed().toLongLong();
-    UserDefaults::setValue(SignInKeys::Version, QString::number(version + 1));
-    UserDefaults::sync();
+    // Only the next version is ours alone; any other holds another device's change, for the poll to pull.
+    m_services.account->storeVersionIfNext(replyVersion);
     if (relinked)
         runCycle({});
     else

@@ -6,6 +6,7 @@
 #include "platform/base/UserFeedback.h"
 #include "service/sync/SyncEngine.h"
 
+#include <QJsonValue>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -101,7 +102,7 @@ private:
     void runCycle(const QStringList &noteIds);
     void cycleStep(SyncEngine::CycleStep step, const QString &version);
     void refreshAfterCycle();
-    void finishRevoke(const NoteKey &key);
+    void finishRevoke(const NoteKey &key, const QJsonValue &replyVersion);
     bool signedIn() const;
     void followRename(const StoreChanges &changes);
 

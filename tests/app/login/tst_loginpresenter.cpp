@@ -9,6 +9,7 @@
 #include "platform/base/UrlOpener.h"
 #include "platform/base/UserDefaults.h"
 #include "platform/store/Context.h"
+#include "service/account/AccountState.h"
 #include "service/account/AutoLoginModel.h"
 #include "service/account/KeychainTool.h"
 #include "service/account/PwdManager.h"
@@ -42,6 +43,7 @@ class TestLoginPresenter : public QObject
     StoreFixture m_store;
     std::unique_ptr<ServiceFixture> f;
     std::unique_ptr<TestGraph> graph;
+    AccountState account; // the sign-in record as the program reads it
     std::unique_ptr<LoginPresenter> p;
     RecordingUrlOpener urls;
     ManualScheduler scheduler; // the login button's rest after a click
@@ -208,7 +210,7 @@ private slots:
         if (!recordType.isEmpty())
             AutoLoginModel{recordType, QStringLiteral("tester"), QStringLiteral("wx-open-tester"),
                            QStringLiteral("wx")}
-                .store();
+                .store(account);
 
         makePresenter();
         QSignalSpy signedIn(p.get(), &LoginPresenter::signedIn);
@@ -272,7 +274,7 @@ private slots:
         QCOMPARE(rows.first()->autoLogin(), autoLogin);
         QCOMPARE(KeychainWait::password(*passwords, QStringLiteral("tester")),
                  savePwd ? QStringLiteral("secret1") : QString());
-        QCOMPARE(AutoLoginModel::stored().type, autoLogin ? AutoLoginModel::AccountLogin : QString());
+        QCOMPARE(AutoLoginModel::stored(account).type, autoLogin ? AutoLoginModel::AccountLogin : QString());
         QCOMPARE(UserDefaults::string(SignInKeys::AccessToken), f->tester().accessToken);
         QCOMPARE(UserDefaults::string(SignInKeys::UserKey), f->tester().userKey);
         QCOMPARE(UserDefaults::string(SignInKeys::AutoJumpToken), f->service->state().autoJumpKey);
@@ -373,7 +375,7 @@ private slots:
         p->accountEdited(QStringLiteral("t"));
         QVERIFY(!p->loginEnabled());
         // A stored auto-login record enables the button before any showing.
-        AutoLoginModel{AutoLoginModel::AccountLogin, QStringLiteral("tester"), {}, {}}.store();
+        AutoLoginModel{AutoLoginModel::AccountLogin, QStringLiteral("tester"), {}, {}}.store(account);
         makePresenter();
         QVERIFY(p->loginEnabled());
     }
@@ -455,7 +457,7 @@ private slots:
                  QStringLiteral("2"));
         QCOMPARE(ctx()->findAll<LoginAccount>().first()->account(), QString());
         QCOMPARE(KeychainWait::password(*passwords, QStringLiteral("tester")), QString());
-        const AutoLoginModel record = AutoLoginModel::stored();
+        const AutoLoginModel record = AutoLoginModel::stored(account);
         QCOMPARE(record.type, AutoLoginModel::OAuthAutoLogin);
         QCOMPARE(record.openId, QStringLiteral("wx-open-tester"));
         QCOMPARE(record.oauthType, QStringLiteral("wx"));
@@ -471,7 +473,7 @@ private slots:
         remember(testerId(*f), QStringLiteral("tester"), true);
         QVERIFY(ctx()->saveAndWait());
         QVERIFY(KeychainWait::savePassword(*passwords, QStringLiteral("secret1"), QStringLiteral("tester")));
-        AutoLoginModel{AutoLoginModel::AccountLogin, QStringLiteral("tester"), {}, {}}.store();
+        AutoLoginModel{AutoLoginModel::AccountLogin, QStringLiteral("tester"), {}, {}}.store(account);
         makePresenter();
         p->windowShown();
         QTRY_VERIFY(p->signingIn()); // auto-login starts once the keychain has answered
@@ -517,7 +519,7 @@ private slots:
         // This sign-in's own keys survive the wipe.
         QCOMPARE(UserDefaults::string(SignInKeys::AccessToken), f->tester().accessToken);
         QCOMPARE(UserDefaults::string(SignInKeys::UserKey), f->tester().userKey);
-        QCOMPARE(AutoLoginModel::stored().account, QStringLiteral("tester"));
+        QCOMPARE(AutoLoginModel::stored(account).account, QStringLiteral("tester"));
         QCOMPARE(UserDefaults::string(SignInKeys::UserId), f->tester().userId);
         // The other account stays remembered.
         QCOMPARE(ctx()->findAll<LoginAccount>().size(), 2);

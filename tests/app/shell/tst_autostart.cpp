@@ -100,7 +100,9 @@ class TestAutostart : public QObject
             QTest::mouseClick(box, Qt::LeftButton);
         QTest::mouseClick(login->findChild<QPushButton *>(QStringLiteral("login")), Qt::LeftButton);
         QTRY_VERIFY(shell->mainWindowIsCurrent());
-        QCOMPARE(AutoLoginCheck::signsInAutomatically(graph->services().store.get()), autoLogin);
+        QCOMPARE(
+            AutoLoginCheck::signsInAutomatically(graph->services().store.get(), *graph->services().account),
+            autoLogin);
         quit();
     }
 

@@ -27,6 +27,7 @@
 #include "platform/base/UserDefaults.h"
 #include "platform/notifications/UserNotification.h"
 #include "platform/store/Context.h"
+#include "service/account/AccountState.h"
 #include "service/account/AutoLoginModel.h"
 #include "service/account/SignInKeys.h"
 #include "tests/service/ServiceFixture.h"
@@ -62,6 +63,7 @@ class TestShell : public QObject
     std::unique_ptr<ManualScheduler> manual;
     std::unique_ptr<WidgetFeedback> feedback;
     std::unique_ptr<TestGraph> graph;
+    AccountState account; // the sign-in record as the program reads it
     std::unique_ptr<AppShell> shell;
     RecordingUrlOpener urls;
     FakeAuthWebPages authPages;
@@ -328,7 +330,7 @@ private slots:
         const StandinRequest signIn = f->service->lastRequest(QStringLiteral("user/login/oauth"));
         QCOMPARE(signIn.params.value("type").toString(), QStringLiteral("2"));
         QCOMPARE(session()->userId(), f->tester().userId);
-        QVERIFY(AutoLoginModel::stored().type != AutoLoginModel::OAuthAutoLogin);
+        QVERIFY(AutoLoginModel::stored(account).type != AutoLoginModel::OAuthAutoLogin);
         QCOMPARE(f->service->requestCount(QStringLiteral("user/login/oauth")), 1);
     }
 

@@ -514,7 +514,8 @@ private slots:
             UserDefaults::setValue("userId", stored);
         else
             UserDefaults::remove("userId");
-        QCOMPARE(UserManager(*ctx).getCurrentInfo(), found ? me : nullptr);
+        QCOMPARE(UserManager(*ctx, [] { return UserDefaults::string("userId"); }).getCurrentInfo(),
+                 found ? me : nullptr);
     }
 };
 

@@ -671,7 +671,7 @@ void TstNoteDetail::undoOfAnUploadedCompletion()
     rig.signIn();
     rig.device->completeNote(rig.note("甲"));
     QVERIFY(rig.device->sync());
-    UserDefaults::setValue(SignInKeys::Version, "41");
+    const qint64 before = rig.device->version().toLongLong();
     if (answer == "refused")
         rig.s.service->setFault("note/revokeCompleted", StandinFault::replyCode(404, "内容不存在"));
     else if (answer == "no reply")
@@ -690,7 +690,8 @@ void TstNoteDetail::undoOfAnUploadedCompletion()
         QCOMPARE(rig.s.service->requestCount("note/revokeCompleted"), 1);
     NoteDetail *n = rig.note("甲");
     QCOMPARE(n->isCompleted(), !undone);
-    QCOMPARE(rig.device->version(), undone ? QStringLiteral("42") : QStringLiteral("41"));
+    // The service's next version is this device's own change: stored.
+    QCOMPARE(rig.device->version(), QString::number(undone ? before + 1 : before));
     QCOMPARE(rig.leftHomeReloads(),
              undone ? QStringList{"ReloadLeftHomeList=Classify:" + c->classId()} : QStringList());
     if (undone) {

@@ -47,8 +47,9 @@ private slots:
             return [&heard, what](bool ok) { heard << what + (ok ? " ok" : " failed"); };
         };
         auto read = [&heard](const QString &what) {
-            return [&heard, what](const std::optional<QByteArray> &data) {
-                heard << what + " " + (data ? QString::fromLatin1(*data) : QStringLiteral("none"));
+            return [&heard, what](const KeychainRead &read) {
+                heard << what + " " +
+                             (read.isFound() ? QString::fromLatin1(read.data) : QStringLiteral("none"));
             };
         };
         keychain->writeItem(key, "one", &owner, done("write one"));
@@ -72,12 +73,12 @@ private slots:
         int answers = 0;
         auto gone = std::make_unique<QObject>();
         keychain->writeItem(key, "value", gone.get(), [&answers](bool) { ++answers; });
-        keychain->readItem(key, gone.get(), [&answers](const std::optional<QByteArray> &) { ++answers; });
+        keychain->readItem(key, gone.get(), [&answers](const KeychainRead &) { ++answers; });
         gone.reset();
         // Asked after the others, so answered after them: by then the dropped ones would have come.
         QObject alive;
         bool later = false;
-        keychain->readItem(key, &alive, [&later](const std::optional<QByteArray> &) { later = true; });
+        keychain->readItem(key, &alive, [&later](const KeychainRead &) { later = true; });
         QTRY_VERIFY(later);
         QCOMPARE(answers, 0);
         // The request itself was carried out.

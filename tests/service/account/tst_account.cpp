@@ -13,6 +13,7 @@
 #include "platform/base/UserDefaults.h"
 #include "platform/keychain/MemoryKeychainBackend.h"
 #include "platform/store/Context.h"
+#include "service/account/AccountState.h"
 #include "service/account/AutoLoginModel.h"
 #include "service/account/KeychainTool.h"
 #include "service/account/PwdManager.h"
@@ -46,6 +47,7 @@ class TestAccount : public QObject
     std::unique_ptr<UUIDTool> ids;
     std::unique_ptr<FakeUserNotificationCenter> center;
     Session session; // the sign-in the logouts end
+    AccountState account;
     QString folder;
 
     void openStore()
@@ -65,7 +67,7 @@ class TestAccount : public QObject
     QString linkFor(const QString &returnUrl, Context *store)
     {
         return KeychainWait::answer<QString>([&](const QObject *o, auto done) {
-            AutoJumpToken::getAutoJumpTokenWithUrl(returnUrl, store, *ids, o, done);
+            AutoJumpToken::getAutoJumpTokenWithUrl(returnUrl, store, account, *ids, o, done);
         });
     }
 
@@ -76,7 +78,7 @@ private slots:
         keychain = std::make_unique<MemoryKeychainBackend>();
         items = std::make_unique<KeychainTool>(*keychain);
         passwords = std::make_unique<PwdManager>(*items);
-        ids = std::make_unique<UUIDTool>(*items);
+        ids = std::make_unique<UUIDTool>(*items, folder + "/data");
         center = std::make_unique<FakeUserNotificationCenter>();
     }
     void cleanup()
@@ -159,16 +161,67 @@ private slots:
         QCOMPARE(KeychainWait::load(*items, UUIDTool::KeychainKey).toString(), renewed);
     }
 
-    void deviceIdSurvivesAKeychainThatCannotStore()
+    // Three starts of the program on one keychain and one profile, the keychain answering as each row says
+    // at each start ("ok", "error", "time-out", "none": no keychain on the desktop, "refuses": it cannot
+    // store). An error or a time-out gives no id and replaces nothing; every id given is the same one.
+    void deviceIdStaysTheSameAcrossStarts_data()
     {
-        keychain->refuseWrites = true;
-        const QString id = KeychainWait::deviceId(*ids);
-        QCOMPARE(id.size(), 36);
-        QCOMPARE(KeychainWait::deviceId(*ids), id);
-        // Once the keychain works again the same id is kept there.
-        keychain->refuseWrites = false;
-        QCOMPARE(KeychainWait::deviceId(*ids), id);
-        QCOMPARE(KeychainWait::load(*items, UUIDTool::KeychainKey).toString(), id);
+        QTest::addColumn<QStringList>("starts");
+        QTest::addColumn<bool>("inFile"); // where no keychain could hold it
+        QTest::newRow("error after the id was stored") << QStringList{"ok", "error", "ok"} << false;
+        QTest::newRow("time-out after the id was stored") << QStringList{"ok", "time-out", "ok"} << false;
+        QTest::newRow("error at the first start") << QStringList{"error", "ok", "ok"} << false;
+        QTest::newRow("time-out at the first start") << QStringList{"time-out", "ok", "time-out"} << false;
+        QTest::newRow("no keychain at all") << QStringList{"none", "none", "none"} << true;
+        QTest::newRow("no keychain, then one") << QStringList{"none", "ok", "error"} << true;
+        QTest::newRow("a keychain that refuses to store") << QStringList{"refuses", "refuses", "ok"} << true;
+    }
+    void deviceIdStaysTheSameAcrossStarts()
+    {
+        QFETCH(QStringList, starts);
+        QFETCH(bool, inFile);
+        QString first;
+        for (const QString &answer : starts) {
+            keychain->readFailure.reset();
+            keychain->refuseWrites = answer == "refuses";
+            if (answer == "error")
+                keychain->readFailure = KeychainRead::failed("org.freedesktop.DBus.Error.Failed");
+            else if (answer == "time-out")
+                keychain->readFailure = KeychainRead::failed("keychain did not answer");
+            else if (answer == "none")
+                keychain->readFailure =
+                    KeychainRead::unavailable("org.freedesktop.DBus.Error.ServiceUnknown");
+            const QByteArray itemBefore = keychain->items.value(UUIDTool::KeychainKey);
+            // Once in the profile's file, the id does not need the keychain at all.
+            const bool kept = QFile::exists(folder + "/data/" + UUIDTool::FileName);
+            UUIDTool start(*items, folder + "/data"); // a new start of the program
+            const QString id = KeychainWait::deviceId(start);
+            const QString again = KeychainWait::deviceId(start);
+            if ((answer == "error" || answer == "time-out") && !kept) {
+                QVERIFY2(id.isEmpty(), qPrintable(answer));
+                QVERIFY(again.isEmpty());
+                QCOMPARE(keychain->items.value(UUIDTool::KeychainKey), itemBefore);
+                continue;
+            }
+            QCOMPARE(id.size(), 36);
+            QCOMPARE(again, id);
+            if (first.isEmpty())
+                first = id;
+            QCOMPARE(id, first);
+        }
+        QVERIFY(!first.isEmpty());
+        keychain->readFailure.reset();
+        QFile file(folder + "/data/" + UUIDTool::FileName);
+        QCOMPARE(file.exists(), inFile);
+        if (inFile) {
+            QCOMPARE(file.permissions() & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup |
+                                           QFile::WriteOther | QFile::ReadOwner | QFile::WriteOwner),
+                     QFile::ReadOwner | QFile::WriteOwner);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QCOMPARE(QString::fromLatin1(file.readAll()).trimmed(), first);
+        } else {
+            QCOMPARE(KeychainWait::load(*items, UUIDTool::KeychainKey).toString(), first);
+        }
     }
 
     void logoutWipesTheAccountAndKeepsTheRest()
@@ -207,7 +260,7 @@ private slots:
         const QStringList wiped{"version", "fontSize", "jpushId", "accessToken", "userKey", "account"};
         for (const QString &k : wiped)
             UserDefaults::setValue(k, "x");
-        AutoLoginModel{AutoLoginModel::AccountLogin, "tester", {}, {}}.store();
+        AutoLoginModel{AutoLoginModel::AccountLogin, "tester", {}, {}}.store(account);
         const QStringList kept{"userId",           "autoJumpToken", "teamCount",
                                "AgreeProtocolKey", "lastWiFiName",  ApiNetWorking::ApiBaseUrlKey};
         for (const QString &k : kept)
@@ -216,7 +269,7 @@ private slots:
         const QString deviceId = KeychainWait::deviceId(*ids);
 
         int hookCalls = 0;
-        QuitLoginManager logout(session, *center, ctx);
+        QuitLoginManager logout(session, account, *center, ctx);
         logout.setWindowHook([&] { ++hookCalls; });
         const quint64 generation = logout.signInGeneration();
         logout.showLoginWindow();
@@ -252,7 +305,7 @@ private slots:
         QCOMPARE(TestStore::context()->findAll<LoginAccount>().first()->autoLogin(), false);
 
         // A second logout at once wipes again and leaves the window to the hook.
-        QuitLoginManager again(session, *center, TestStore::context());
+        QuitLoginManager again(session, account, *center, TestStore::context());
         again.setWindowHook([&] { ++hookCalls; });
         again.showLoginWindow();
         QCOMPARE(hookCalls, 2);
@@ -262,7 +315,7 @@ private slots:
     {
         UserDefaults::setValue("accessToken", "t");
         UserDefaults::setValue("userId", "not a number");
-        QuitLoginManager(session, *center, nullptr).showLoginWindow();
+        QuitLoginManager(session, account, *center, nullptr).showLoginWindow();
         QVERIFY(!UserDefaults::contains("accessToken"));
     }
 

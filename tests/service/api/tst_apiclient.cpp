@@ -48,6 +48,28 @@ private slots:
         QVERIFY(f.feedback->messages().isEmpty());
     }
 
+    // A keychain that answers with an error or not in time: no sign-in under another device's id.
+    void loginWithoutADeviceIdIsNotSent()
+    {
+        ServiceFixture f;
+        f.keychain->readFailure = KeychainRead::failed("keychain did not answer");
+        auto r = f.run([&](auto ok, auto fail) {
+            f.api->loginWithParam({{"account", "tester"}, {"passWord", "secret1"}}, nullptr, ok, fail);
+        });
+        QVERIFY(r->failed);
+        QCOMPARE(r->error.msg, UUIDTool::unreadableText());
+        QCOMPARE(f.service->requestCount("user/login"), 0);
+        QCOMPARE(f.feedback->messages(), QStringList{UUIDTool::unreadableText()});
+        QVERIFY(f.keychain->writtenKeys.isEmpty());
+        // Once the keychain answers, the sign-in goes with the id it holds.
+        f.keychain->readFailure.reset();
+        r = f.run([&](auto ok, auto fail) {
+            f.api->loginWithParam({{"account", "tester"}, {"passWord", "secret1"}}, nullptr, ok, fail);
+        });
+        QVERIFY(r->succeeded);
+        QCOMPARE(f.service->lastRequest("user/login").params.value("deviceCode").toString().size(), 36);
+    }
+
     void signedInRequestUsesUserKeyAndPullCarriesIsDetail()
     {
         ServiceFixture f;
@@ -465,7 +487,8 @@ private slots:
         QCOMPARE(!ApiNetWorking::apiBaseUrl().isEmpty(), usable);
         // The web links carry the sign-in token: the same rule.
         QCOMPARE(!ApiNetWorking::webBaseUrl().isEmpty(), usable);
-        QCOMPARE(!AutoJumpToken::linkWithDeviceId("https://x/", nullptr, "DEVICE").isEmpty(), usable);
+        QCOMPARE(!AutoJumpToken::linkWithDeviceId("https://x/", nullptr, AccountState(), "DEVICE").isEmpty(),
+                 usable);
         OAuthModel model;
         model.oauthtype = "wx";
         QCOMPARE(!ApiNetWorking::loadOAuthUrlWithModel(model).isEmpty(), usable);

@@ -2,6 +2,7 @@
 #include "platform/base/Session.h"
 #include "platform/base/UserDefaults.h"
 #include "platform/base/UserFeedback.h"
+#include "service/account/AccountState.h"
 #include "service/account/QuitLoginManager.h"
 #include "service/api/ApiNetWorking.h"
 #include "service/standin/StandinCrypto.h"
@@ -47,6 +48,7 @@ class TestHostileReplies : public QObject
     std::unique_ptr<RawHttpServer> server;
     std::unique_ptr<FakeUserNotificationCenter> center;
     Session session; // the sign-in the client's replies and the logout belong to
+    AccountState account;
     std::unique_ptr<QuitLoginManager> logout;
     std::unique_ptr<ApiNetWorking> api;
     std::unique_ptr<ServiceReplyActions> replyActions;
@@ -88,12 +90,12 @@ private slots:
         server = std::make_unique<RawHttpServer>();
         center = std::make_unique<FakeUserNotificationCenter>();
         hookCalls = 0;
-        logout = std::make_unique<QuitLoginManager>(session, *center, nullptr);
+        logout = std::make_unique<QuitLoginManager>(session, account, *center, nullptr);
         logout->setWindowHook([this] { ++hookCalls; });
         UserDefaults::setValue(ApiNetWorking::ApiBaseUrlKey, server->baseUrl().toString());
         UserDefaults::setValue(QStringLiteral("userKey"), UserKey);
         UserDefaults::setValue(QStringLiteral("accessToken"), QStringLiteral("token-1"));
-        api = std::make_unique<ApiNetWorking>();
+        api = std::make_unique<ApiNetWorking>(account);
         api->setSession(&session);
         api->setRequestTimeout(2000);
     }

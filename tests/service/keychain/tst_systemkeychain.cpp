@@ -25,7 +25,8 @@ private slots:
         QtKeychainBackend backend(scheduler);
         KeychainTool items(backend);
         PwdManager passwords(items);
-        UUIDTool ids(items);
+        QTemporaryDir profile;
+        UUIDTool ids(items, profile.path());
         QElapsedTimer t;
         t.start();
         const bool stored = KeychainWait::write(backend, QStringLiteral("prelvane-test-item"), "value");
@@ -60,11 +61,10 @@ private slots:
         int droppedAnswers = 0;
         const QString key = QStringLiteral("prelvane-test-order");
         backend.writeItem(key, "one", &owner, [&heard](bool) { heard << "write"; });
-        backend.readItem(key, gone.get(),
-                         [&droppedAnswers](const std::optional<QByteArray> &) { ++droppedAnswers; });
+        backend.readItem(key, gone.get(), [&droppedAnswers](const KeychainRead &) { ++droppedAnswers; });
         backend.writeItem(QString(), "x", &owner,
                           [&heard](bool ok) { heard << (ok ? "empty key ok" : "empty key refused"); });
-        backend.readItem(key, &owner, [&heard](const std::optional<QByteArray> &) { heard << "read"; });
+        backend.readItem(key, &owner, [&heard](const KeychainRead &) { heard << "read"; });
         backend.deleteItem(key, &owner, [&heard](bool) { heard << "delete"; });
         gone.reset();
         QVERIFY(heard.isEmpty());

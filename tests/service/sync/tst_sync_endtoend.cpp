@@ -637,7 +637,7 @@ void TstSyncEndToEnd::signOutStopsTheQueue()
         queueStoppedBeforeTheWipe =
             !a.engine->isBusy() && !a.engine->hasQueuedWork() && !a.ctx()->findAll<NoteDetail>().isEmpty();
     });
-    QuitLoginManager(*s.session, *s.notifications, a.ctx()).showLoginWindow();
+    QuitLoginManager(*s.session, *s.account, *s.notifications, a.ctx()).showLoginWindow();
     QVERIFY(queueStoppedBeforeTheWipe);
     QCOMPARE(idle.count(), 1);
 
@@ -680,7 +680,7 @@ void TstSyncEndToEnd::newSignInDuringAPullKeepsItsSession()
     s.tester().version = 2;
     SyncClient a("a", m_root, s, s.tester());
 
-    QuitLoginManager logout(*s.session, *s.notifications, a.ctx());
+    QuitLoginManager logout(*s.session, *s.account, *s.notifications, a.ctx());
     auto signInAgain = [&] {
         logout.showLoginWindow();
         s.tester().accessToken = QStringLiteral("token-new");

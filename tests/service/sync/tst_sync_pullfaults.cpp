@@ -375,7 +375,8 @@ void TstSyncPullFaults::killedWhileApplyingIsBeforeOrAfter()
         std::unique_ptr<Store> store = Store::open(root + "/a/store.sqlite", DataModel::model());
         if (!store)
             return std::nullopt;
-        NoteMapManager::recoverInterruptedPull(*store->mainContext());
+        AccountState account;
+        NoteMapManager::recoverInterruptedPull(*store->mainContext(), account);
         const int notes = noteCount(store->mainContext());
         const QString version = UserDefaults::string(SignInKeys::Version);
         const bool whole = store->mainContext()->findAll<DateRemind>().size() ==

@@ -8,6 +8,7 @@
 #include "core/model/UISkin.h"
 #include "core/reminders/scheduling/LocalNotificationManager.h"
 #include "core/skins/SkinManager.h"
+#include "service/account/AccountState.h"
 #include "service/api/ApiNetWorking.h"
 #include "service/standin/NoteSyncHandlers.h"
 #include "settings/presenter/AboutPresenter.h"
@@ -348,15 +349,16 @@ void TstSettingsPresenters::snapshotListAndRestore()
     QCOMPARE(pulls.count(), 0);
     QCOMPARE(rig.s.feedback->toasts(), QStringList());
 
-    // Confirmed and restored: the new version, then exactly one full pull.
-    const qint64 before = rig.account().version;
+    // Confirmed and restored: exactly one full pull; the version waits for it (the pull stores it) and the
+    // restore stays owed until then.
     sync.restore("2026/3/1 0:00:00");
     QTRY_COMPARE(rig.requests("user/data/snapshot/restore"), 2);
     QCOMPARE(rig.sent("user/data/snapshot/restore"),
              QJsonObject({{"snapshotDate", "2026/3/1 0:00:00"}, {"version", "12"}}));
     QTRY_COMPARE(pulls.count(), 1);
     QCOMPARE(pulls.at(0).at(0).toString(), QStringLiteral("0"));
-    QCOMPARE(UserDefaults::string(SignInKeys::Version), QString::number(before + 1));
+    QCOMPARE(UserDefaults::string(SignInKeys::Version), QStringLiteral("12"));
+    QVERIFY(rig.services.account->restorePending());
     QCOMPARE(rig.s.feedback->busyCount(), 0);
     // The restore ends with a word.
     QCOMPARE(rig.s.feedback->toasts(), QStringList{SyncSettingsPresenter::RestoredText});

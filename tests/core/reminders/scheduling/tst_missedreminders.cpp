@@ -63,7 +63,9 @@ class TestMissedReminders : public QObject
     {
         m_run = std::make_unique<FakeUserNotificationCenter>();
         const Services &s = m_graph->services();
-        m_planner = std::make_unique<ReminderScheduler>(*ctx(), *m_run, *s.clock, *s.scheduler);
+        m_planner = std::make_unique<ReminderScheduler>(*ctx(), *m_run, *s.clock, *s.scheduler, [] {
+            return UserDefaults::string(QStringLiteral("userId"));
+        });
         m_planner->start();
         m_planner->deliverMissed();
     }
