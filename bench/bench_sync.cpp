@@ -582,7 +582,8 @@ void LogoutDuringPull(benchmark::State &state)
         state.ResumeTiming();
         // The program's logout: the running import ends first, then the wipe.
         FakeUserNotificationCenter center;
-        QuitLoginManager logout(session, center, store->mainContext());
+        AccountState account;
+        QuitLoginManager logout(session, account, center, store->mainContext());
         QElapsedTimer block;
         block.start();
         logout.showLoginWindow();

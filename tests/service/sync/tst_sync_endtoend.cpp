@@ -768,7 +768,7 @@ void TstSyncEndToEnd::logoutOfALargeAccountLeavesNoRow()
     s.tester().version = 2;
     SyncClient a("a", m_root, s, s.tester());
     Context *ctx = a.ctx();
-    QuitLoginManager logout(*s.session, *s.notifications, ctx);
+    QuitLoginManager logout(*s.session, *s.account, *s.notifications, ctx);
     QList<StoreChanges> announced;
     connect(ctx, &Context::changesSaved, ctx, [&](const StoreChanges &c) { announced << c; });
 
