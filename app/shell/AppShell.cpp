@@ -13,6 +13,7 @@
 #include "app/uikit/AppImages.h"
 #include "core/model/DateRemind.h"
 #include "core/model/NoteDetail.h"
+#include "core/model/RemindStar.h"
 #include "core/reminders/scheduling/ReminderScheduler.h"
 #include "core/reminders/wifi/NetworkStatusManager.h"
 #include "core/skins/SkinManager.h"
@@ -337,7 +338,7 @@ void AppShell::notificationDelivered(const UserNotification &notification)
         center->removeScheduledNotification(cId);
         return;
     }
-    if (const DateRemind *remind = note->remind(); remind && remind->remindRType() == 1)
+    if (const DateRemind *remind = note->remind(); remind && remind->remindRType() == RemindStar::Important)
         center->removeDeliveredNotification(cId);
     emit m_services.events->reloadLeftHomeList(LeftHomeListReload::refetch());
 }

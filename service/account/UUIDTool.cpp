@@ -40,9 +40,3 @@ void UUIDTool::getUUIDInKeychain(const QObject *owner, Id answer)
         });
     });
 }
-
-void UUIDTool::deleteKeyChain()
-{
-    m_keychain.remove(KeychainKey);
-    m_processId.clear();
-}

@@ -21,7 +21,6 @@ public:
     // The stored id, or a new one. When the keychain cannot store, the new id
     // is still given and kept for the rest of the process.
     void getUUIDInKeychain(const QObject *owner, Id answer);
-    void deleteKeyChain();
 
 private:
     KeychainTool &m_keychain;

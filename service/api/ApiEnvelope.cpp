@@ -254,11 +254,6 @@ QString ApiEnvelope::queryText(const QJsonValue &value)
 
 // --- reply decoding -------------------------------------------------------------
 
-BaseSuccessModel ApiEnvelope::showBackAESDataWithAesModel(const AesBaseModel &model, const QString &path)
-{
-    return decryptedModel(model, path, getAesPwdWithUrl(path));
-}
-
 BaseSuccessModel ApiEnvelope::decodeReply(const QByteArray &bytes, Variant variant, const QString &path,
                                           const QString &key)
 {
@@ -291,9 +286,4 @@ BaseSuccessModel ApiEnvelope::decodeReply(const QByteArray &bytes, Variant varia
     }
     }
     return {};
-}
-
-BaseSuccessModel ApiEnvelope::decodeWithResponseObject(const QByteArray &bytes, const QString &path)
-{
-    return decodeReply(bytes, Variant::PostDecode, path, getAesPwdWithUrl(path));
 }

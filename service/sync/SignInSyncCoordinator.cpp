@@ -108,7 +108,6 @@ void SignInSyncCoordinator::tick()
                 UserDefaults::setValue(SignInKeys::TeamCount, teams);
                 UserDefaults::sync();
             }
-            emit versionsChecked();
             const qint64 server = ReplyValue::toInt64(data.value(QStringLiteral("userVersion"))).value_or(0);
             const qint64 stored = UserDefaults::string(SignInKeys::Version).trimmed().toLongLong();
             if (server != stored)

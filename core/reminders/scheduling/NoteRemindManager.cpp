@@ -4,6 +4,7 @@
 #include "core/model/NoteDetail.h"
 #include "core/model/RemindAction.h"
 #include "core/model/RemindCycle.h"
+#include "core/model/RemindStar.h"
 #include "core/model/RowAction.h"
 #include "core/model/UserSet.h"
 #include "core/reminders/dates/DateManager.h"
@@ -190,7 +191,7 @@ std::optional<NoteRemindManager::Plan> NoteRemindManager::planWithNote(const Not
 
     const QDateTime current = DateManager::getDateFromString(r->remindRealDateTime());
     const bool snoozed = isDelayWithDelayTime(r->remindDelayTime());
-    if (r->remindRType() == 1 && current.isValid() && !snoozed)
+    if (r->remindRType() == RemindStar::Important && current.isValid() && !snoozed)
         return Plan{current, UserNotificationRepeat::minutes(importantMinutes < 1 ? 5 : importantMinutes)};
     if (snoozed)
         return Plan{DateManager::getDateFromString(r->remindDelayTime()), UserNotificationRepeat::none()};
@@ -266,16 +267,4 @@ bool NoteRemindManager::addDelayUserNotificationWithDate(const QDateTime &date, 
         return false;
     return m_notifications.addLocalNotificationWithDeliveryDate(date, UserNotificationRepeat::none(), text,
                                                                 cId);
-}
-
-bool NoteRemindManager::addNoExistUserNotificationWithCalendarIdentifier(
-    CalendarIdentifier cal, const QDateTime &date, int cycleType, qint64 interval, const QString &specify,
-    const QDateTime &endDate, const QString &text, const QString &cId)
-{
-    if (m_notifications.getUserNoticationWithIdentifier(cId))
-        return true;
-    if (!endDate.isValid() || endDate > Clock::now())
-        return addUserNotificationWithCalendarIdentifier(cal, date, cycleType, interval, specify, endDate,
-                                                         text, cId);
-    return true;
 }

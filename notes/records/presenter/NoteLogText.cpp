@@ -1,4 +1,5 @@
 #include "notes/records/presenter/NoteLogText.h"
+#include "core/model/RowAction.h"
 
 #include <QVariantMap>
 
@@ -61,7 +62,7 @@ NoteLogText NoteLogText::build(const QString &content, const QVariant &diffItems
         for (const TextRange &r : rangesOf(content, diffItems, Added))
             for (qsizetype i = r.location; i < r.end(); ++i)
                 marks[size_t(i)] |= AddedBit;
-    } else if (actionType == 3) {
+    } else if (actionType == RowAction::Deleted) {
         std::fill(marks.begin(), marks.end(), RemovedBit);
     }
     qsizetype start = 0;
