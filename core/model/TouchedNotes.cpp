@@ -5,7 +5,8 @@
 #include "platform/store/Context.h"
 #include "platform/store/StoreChanges.h"
 
-QSet<qint64> TouchedNotes::of(Context &ctx, const StoreChanges &changes, const QHash<qint64, qint64> &noteOfRemind)
+QSet<qint64> TouchedNotes::of(Context &ctx, const StoreChanges &changes,
+                              const QHash<qint64, qint64> &noteOfRemind)
 {
     QSet<qint64> touched;
     const StoreChanges::Entity notes = changes.entity(NoteDetail::entity().name);
