@@ -106,7 +106,6 @@ private:
     void wipeForAnotherUser();
     void savePasswordFor(const QString &account, const QString &password);
     void tellPendingPasswordNotice();
-    void fillFromAccount(const QString &account, qint64 userId, bool enableLogin);
     void setAccountListOpen(bool open);
     void setBusy(bool busy);
     void tell(const QString &text);

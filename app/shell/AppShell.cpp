@@ -12,6 +12,7 @@
 #include "app/uikit/AlertManager.h"
 #include "app/uikit/AppImages.h"
 #include "core/model/NoteDetail.h"
+#include "core/model/RemindStar.h"
 #include "core/reminders/scheduling/ReminderScheduler.h"
 #include "core/reminders/wifi/NetworkStatusManager.h"
 #include "core/skins/SkinManager.h"

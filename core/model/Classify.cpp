@@ -38,9 +38,3 @@ void Classify::addNotesObject(NoteDetail *value)
     if (value)
         value->setClassify(this);
 }
-
-void Classify::removeNotesObject(NoteDetail *value)
-{
-    if (value && value->classify() == this)
-        value->setClassify(nullptr);
-}

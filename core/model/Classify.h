@@ -44,5 +44,4 @@ public:
     // Every NoteDetail whose classify is this row (unordered; deleted rows excluded).
     QList<NoteDetail *> notes() const;
     void addNotesObject(NoteDetail *value);
-    void removeNotesObject(NoteDetail *value);
 };

@@ -10,6 +10,7 @@ enum Code : qint16
 {
     Top = 1,
     Bottom = 2,
+    BottomSetting = 0, // what the settings window stores for the bottom
 };
 
 } // namespace NotePosition

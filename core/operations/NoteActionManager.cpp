@@ -7,6 +7,7 @@
 #include "core/model/NotePosition.h"
 #include "core/model/RemindAction.h"
 #include "core/model/RemindCycle.h"
+#include "core/model/RemindStar.h"
 #include "core/model/RowAction.h"
 #include "core/model/UserSet.h"
 #include "core/model/WiFiRemindStatus.h"
@@ -462,7 +463,7 @@ bool NoteActionManager::addDelayRemindWithNote(NoteDetail *note, int delayType)
 
 bool NoteActionManager::clearStarRemindWithNote(NoteDetail *note)
 {
-    return clearReminderState(note, [](DateRemind *r) { r->setRemindRType(0); });
+    return clearReminderState(note, [](DateRemind *r) { r->setRemindRType(RemindStar::Normal); });
 }
 
 bool NoteActionManager::clearDelayRemindWithNote(NoteDetail *note)

@@ -82,12 +82,6 @@ void Clock::reset()
     tellJumped();
 }
 
-bool Clock::isFixed()
-{
-    QMutexLocker lock(&clockMutex);
-    return fixedSet;
-}
-
 void Clock::tellJumped()
 {
     // A listener may make or destroy clocks while it hears the jump: each one

@@ -30,7 +30,6 @@ public:
     // when a monotonic timer slept through a suspend.
     static void advanceUnheard(qint64 msecs);
     static void reset();
-    static bool isFixed();
 
 signals:
     // Emitted whenever a test moves the clock (a stand-in for a wall-clock

@@ -42,16 +42,6 @@ template <typename Fn> void AttributedText::forEachRange(const TextRangeList &ra
 
 namespace {
 
-// The whole part of the number wrapped into a signed byte (-128 ... 127);
-// fmod is exact, so also numbers beyond any integer type wrap correctly.
-qint8 signedByte(double value)
-{
-    if (!std::isfinite(value))
-        return 0;
-    return static_cast<qint8>(
-        static_cast<quint8>(static_cast<int>(std::fmod(std::trunc(value), 256.0)) & 0xFF));
-}
-
 // Negative or non-finite spacings would break the layout; they mean none.
 double usableSpacing(double value)
 {
@@ -89,43 +79,6 @@ AttributedText &AttributedText::lp_changeColorWithRangeArray(const TextRangeList
 {
     QTextCharFormat f;
     f.setForeground(textColor);
-    forEachRange(ranges, [&](QTextCursor &c) { mergeChar(c, f); });
-    return *this;
-}
-
-AttributedText &AttributedText::lp_changeSpaceWithRangeArray(const TextRangeList &ranges, double space)
-{
-    QTextCharFormat f;
-    f.setFontLetterSpacingType(QFont::AbsoluteSpacing);
-    f.setFontLetterSpacing(signedByte(space));
-    forEachRange(ranges, [&](QTextCursor &c) { mergeChar(c, f); });
-    return *this;
-}
-
-AttributedText &AttributedText::lp_changeLineSpaceWithRangeArray(const TextRangeList &ranges,
-                                                                 double lineSpace)
-{
-    forEachRange(ranges, [&](QTextCursor &c) { mergeLineSpacing(c, lineSpace); });
-    return *this;
-}
-
-AttributedText &AttributedText::lp_changeFontSizeWithRangeArray(const TextRangeList &ranges, double fontSize)
-{
-    QTextCharFormat f;
-    f.setFontFamilies({QFontDatabase::systemFont(QFontDatabase::GeneralFont).family()});
-    if (std::isfinite(fontSize) && fontSize > 0)
-        f.setFontPointSize(fontSize);
-    forEachRange(ranges, [&](QTextCursor &c) { mergeChar(c, f); });
-    return *this;
-}
-
-AttributedText &AttributedText::lp_addUrlLinkWithRangeArray(const TextRangeList &ranges)
-{
-    if (!m_document)
-        return *this;
-    QTextCharFormat f;
-    f.setAnchor(true);
-    f.setAnchorHref(m_document->toPlainText());
     forEachRange(ranges, [&](QTextCursor &c) { mergeChar(c, f); });
     return *this;
 }

@@ -33,12 +33,6 @@ public:
 
     AttributedText &lp_addMiddleLineWithRangeArray(const TextRangeList &ranges, const QColor &lineColor);
     AttributedText &lp_changeColorWithRangeArray(const TextRangeList &ranges, const QColor &textColor);
-    // Letter spacing in pixels, taken as a signed 8-bit value.
-    AttributedText &lp_changeSpaceWithRangeArray(const TextRangeList &ranges, double space);
-    AttributedText &lp_changeLineSpaceWithRangeArray(const TextRangeList &ranges, double lineSpace);
-    AttributedText &lp_changeFontSizeWithRangeArray(const TextRangeList &ranges, double fontSize);
-    // A link whose target is the document's own text.
-    AttributedText &lp_addUrlLinkWithRangeArray(const TextRangeList &ranges);
     AttributedText &lp_addUnderlineWithRangeArray(const TextRangeList &ranges, const QColor &lineColor,
                                                   double lineSpacing);
     // ranges[i] becomes a red link to links[i], all in one edit block. Extra

@@ -134,10 +134,3 @@ bool UUIDTool::writeFile(const QString &id) const
     qWarning().noquote() << "device id: cannot write" << filePath() << ":" << file.errorString();
     return false;
 }
-
-void UUIDTool::deleteKeyChain()
-{
-    m_keychain.remove(KeychainKey);
-    QFile::remove(filePath());
-    m_id.clear();
-}

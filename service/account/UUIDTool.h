@@ -28,8 +28,6 @@ public:
     UUIDTool(KeychainTool &keychain, const QString &profileFolder);
 
     void getUUIDInKeychain(const QObject *owner, Id answer);
-    // Forgets the id: the keychain's item and the profile's file.
-    void deleteKeyChain();
 
     QString filePath() const;
     // What a sign-in without a device id tells the user.

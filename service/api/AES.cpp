@@ -111,11 +111,6 @@ QByteArray AES::AES256EncryptWithKey(const QByteArray &plain, const QString &key
     return runCipher(plain, fullKey(key), true);
 }
 
-QByteArray AES::AES256DecryptWithKey(const QByteArray &cipher, const QString &key)
-{
-    return runCipher(cipher, fullKey(key), false);
-}
-
 QByteArray AES::base64DataFromString(const QString &text)
 {
     const QByteArray in = text.toUtf8();

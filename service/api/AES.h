@@ -21,7 +21,6 @@ public:
     // Request-body cipher: always AES-256, the key zero-padded or cut to 32
     // bytes. A failing call gives a null QByteArray.
     static QByteArray AES256EncryptWithKey(const QByteArray &plain, const QString &key);
-    static QByteArray AES256DecryptWithKey(const QByteArray &cipher, const QString &key);
 
     // Lenient Base64 decoder: letters, digits, "+" and "/" carry 6 bits, any
     // other character is skipped, "=" ends the input; a trailing group of 2 or

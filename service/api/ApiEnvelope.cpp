@@ -251,12 +251,6 @@ QString ApiEnvelope::queryText(const QJsonValue &value)
 
 // --- reply decoding -------------------------------------------------------------
 
-BaseSuccessModel ApiEnvelope::showBackAESDataWithAesModel(const AesBaseModel &model, const QString &path,
-                                                          const QVariant &userKey)
-{
-    return decryptedModel(model, path, getAesPwdWithUrl(path, userKey));
-}
-
 BaseSuccessModel ApiEnvelope::decodeReply(const QByteArray &bytes, Variant variant, const QString &path,
                                           const QString &key)
 {
@@ -289,10 +283,4 @@ BaseSuccessModel ApiEnvelope::decodeReply(const QByteArray &bytes, Variant varia
     }
     }
     return {};
-}
-
-BaseSuccessModel ApiEnvelope::decodeWithResponseObject(const QByteArray &bytes, const QString &path,
-                                                       const QVariant &userKey)
-{
-    return decodeReply(bytes, Variant::PostDecode, path, getAesPwdWithUrl(path, userKey));
 }

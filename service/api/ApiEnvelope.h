@@ -85,10 +85,4 @@ public:
     // Pure decoding of a reply of `variant` with the path's key text.
     static BaseSuccessModel decodeReply(const QByteArray &bytes, Variant variant, const QString &path,
                                         const QString &key);
-    // The payload of a code-200 envelope decrypted with the path's key.
-    static BaseSuccessModel showBackAESDataWithAesModel(const AesBaseModel &model, const QString &path,
-                                                        const QVariant &userKey);
-    // Decodes as postDecode does: decrypted whatever the code.
-    static BaseSuccessModel decodeWithResponseObject(const QByteArray &bytes, const QString &path,
-                                                     const QVariant &userKey);
 };

@@ -200,14 +200,6 @@ void ApiNetWorking::setWorkerDecodeBytes(qint64 bytes)
 
 // --- reply codes ------------------------------------------------------------------
 
-BaseSuccessModel ApiNetWorking::returnLoadBaseModelWithResponseObject(const QByteArray &bytes,
-                                                                      const QString &path)
-{
-    return actOnCode(ApiEnvelope::decodeReply(bytes, Variant::Get, path,
-                                              ApiEnvelope::getAesPwdWithUrl(path, m_account.userKeyValue())),
-                     signInGeneration());
-}
-
 BaseSuccessModel ApiNetWorking::actOnCode(BaseSuccessModel model, quint64 generation)
 {
     // Several replies of one sign-in may end it together; the first is told,
@@ -273,12 +265,6 @@ void ApiNetWorking::postDecodeWithUrlString(const QString &path, const Params &p
                                             Success success, Failure failure)
 {
     send(Variant::PostDecode, path, params, {}, context, std::move(success), std::move(failure));
-}
-
-void ApiNetWorking::noAesPostWithUrlString(const QString &path, const Params &params, const QObject *context,
-                                           Success success, Failure failure)
-{
-    send(Variant::NoAesPost, path, params, {}, context, std::move(success), std::move(failure));
 }
 
 void ApiNetWorking::uploadPostWithUrlString(const QString &path, const Params &params,
@@ -425,7 +411,6 @@ const ApiNetWorking::Route &ApiNetWorking::route(Endpoint endpoint)
         {"note/log/completed", Variant::Get},           // CompletedLog
         {"note/log/timeAxis", Variant::Get},            // TimeAxisLog
         {"note/logDel", Variant::Post},                 // DeleteLog
-        {"note/content/search", Variant::Get},          // Search
     };
     static_assert(std::size(routes) == size_t(Endpoint::Count));
     return routes[size_t(endpoint)];
@@ -643,10 +628,6 @@ void ApiNetWorking::loadLogNoteListWithParams(const Params &p, const QObject *c,
 void ApiNetWorking::deleteNoteLogWithParams(const Params &p, const QObject *c, Success s, Failure f)
 {
     callRoute(Endpoint::DeleteLog, p, c, std::move(s), std::move(f));
-}
-void ApiNetWorking::searchNoteWithParams(const Params &p, const QObject *c, Success s, Failure f)
-{
-    callRoute(Endpoint::Search, p, c, std::move(s), std::move(f));
 }
 
 QString ApiNetWorking::loadOAuthUrlWithModel(const OAuthModel &model)

@@ -120,17 +120,9 @@ public:
     // POST whose reply is decrypted whatever its code; no reply-code handling, no alert.
     void postDecodeWithUrlString(const QString &path, const Params &params, const QObject *context,
                                  Success success, Failure failure);
-    // POST with an empty body and a plain-JSON reply; no reply-code handling, no alert.
-    void noAesPostWithUrlString(const QString &path, const Params &params, const QObject *context,
-                                Success success, Failure failure);
     // Multipart POST, one part per image; plain-JSON reply.
     void uploadPostWithUrlString(const QString &path, const Params &params, const QList<QImage> &images,
                                  const QObject *context, Success success, Failure failure);
-
-    // --- reply decoding ---------------------------------------------------
-    // Decodes a reply of GET/POST and carries out its reply-code action
-    // (41x: signInRejected, 417: updateRequired, others showMsg).
-    BaseSuccessModel returnLoadBaseModelWithResponseObject(const QByteArray &bytes, const QString &path);
 
     // Hands the network status changes (-1 unknown, 0 not reachable,
     // 1 reachable not over Wi-Fi, 2 Wi-Fi) to the handler. Replaces any
@@ -208,8 +200,6 @@ public:
                                    Failure failed);
     void deleteNoteLogWithParams(const Params &params, const QObject *context, Success success,
                                  Failure failed);
-    // "note/content/search" (GET).
-    void searchNoteWithParams(const Params &params, const QObject *context, Success success, Failure failed);
 
     // The web authorisation page for the model, values percent-encoded.
     // Empty when no web address is set.
@@ -251,7 +241,6 @@ private:
         CompletedLog,
         TimeAxisLog,
         DeleteLog,
-        Search,
         Count
     };
     struct Route;

@@ -3,23 +3,16 @@
 #include "core/model/Classify.h"
 #include "core/model/DateRemind.h"
 #include "core/model/NoteDetail.h"
-#include "core/model/RowAction.h"
 #include "platform/store/Context.h"
 #include "platform/store/Store.h"
-#include "service/api/ReplyValue.h"
 #include "service/sync/CategoryDeletion.h"
-#include "service/sync/NoteOrderRebuild.h"
 #include "service/sync/PullApplication.h"
-#include "service/sync/PullEntryImporter.h"
-#include "service/sync/PullImportIndex.h"
-#include "service/sync/PullNoteEntry.h"
 #include "service/sync/PullReplyKeys.h"
 #include "service/sync/PullReplyReader.h"
 
 #include <QDebug>
 
 #include <memory>
-#include <vector>
 
 using namespace PullReplyKeys;
 
@@ -119,58 +112,6 @@ void NoteMapManager::noteMapToLocalWithData(const QJsonObject &data, const Optio
             if (completion)
                 completion(r);
         });
-}
-
-void NoteMapManager::classifyMapToLocalWithData(const QJsonObject &data, Context &ctx)
-{
-    PullImportIndex index(ctx, false);
-    const QString version = ReplyValue::idText(data.value(QStringLiteral("version")));
-    for (const QJsonValue &v :
-         data.value(QStringLiteral("syncClassResult")).toObject().value(datas).toArray()) {
-        if (Classify *c = PullEntryImporter::importClassify(v.toObject(), index);
-            c && !version.isEmpty() && c->isSync())
-            c->setVersion(version);
-    }
-}
-
-Classify *NoteMapManager::saveNoteToLocalWithClassify(const QJsonObject &entry, Context &ctx)
-{
-    PullImportIndex index(ctx, false);
-    return PullEntryImporter::importClassify(entry, index);
-}
-
-NoteDetail *NoteMapManager::saveNoteToLocalWithNote(const QJsonObject &entry, Context &ctx,
-                                                    QStringList *withdrawn)
-{
-    PullImportIndex index(ctx, false);
-    PullNoteEntry e;
-    e.read(entry);
-    return PullEntryImporter::importNote(e, index, withdrawn);
-}
-
-void NoteMapManager::resetNoteSortWithNoteDatas(const QJsonArray &noteEntries, bool fullPull, Context &ctx)
-{
-    if (fullPull) {
-        std::vector<PullNoteRows::Row> rows;
-        for (NoteDetail *n : ctx.findAll<NoteDetail>())
-            rows.push_back({n, true, true, std::nullopt});
-        NoteOrderRebuild::rebuildFull(ctx, rows);
-        return;
-    }
-    PullImportIndex index(ctx, noteEntries.size() > 64);
-    QList<NoteDetail *> changed;
-    QSet<NoteDetail *> seen;
-    for (const QJsonValue &v : noteEntries) {
-        const QJsonObject e = v.toObject();
-        if (ReplyValue::code(e.value(actionType)) == RowAction::Deleted)
-            continue;
-        NoteDetail *n = index.note(ReplyValue::idText(e.value(cId)));
-        if (n && !seen.contains(n)) {
-            seen.insert(n);
-            changed.append(n);
-        }
-    }
-    NoteOrderRebuild::rebuildChanged(changed, noteEntries.size(), ctx);
 }
 
 NoteRemindModel NoteMapManager::mappingRemindModelFromNoteRemind(const DateRemind *r)

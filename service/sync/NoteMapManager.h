@@ -79,15 +79,6 @@ public:
     // Whether the reply has the shape this import reads.
     static bool validate(const QJsonObject &data, QString *error = nullptr);
 
-    // Category entries of "syncClassResult"; each category gets the reply's "version".
-    static void classifyMapToLocalWithData(const QJsonObject &data, Context &ctx);
-    static Classify *saveNoteToLocalWithClassify(const QJsonObject &entry, Context &ctx);
-    static NoteDetail *saveNoteToLocalWithNote(const QJsonObject &entry, Context &ctx,
-                                               QStringList *withdrawn = nullptr);
-    // Rebuilds sort: full pulls number everything afresh, up to 100 changed notes
-    // are placed by their nextId, more are turned from bottom-up to top-down.
-    static void resetNoteSortWithNoteDatas(const QJsonArray &noteEntries, bool fullPull, Context &ctx);
-
     static NoteRemindModel mappingRemindModelFromNoteRemind(const DateRemind *remind);
 
     // Rows the main thread saved while an import ran are left alone by the store

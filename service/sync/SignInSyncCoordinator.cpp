@@ -119,7 +119,6 @@ void SignInSyncCoordinator::tick()
             AccountState &account = m_api.account();
             if (account.setTeamCount(teams))
                 account.sync();
-            emit versionsChecked();
             const qint64 server = ReplyValue::toInt64(data.value(QStringLiteral("userVersion"))).value_or(0);
             const qint64 stored = account.versionNumber();
             if (server != stored)

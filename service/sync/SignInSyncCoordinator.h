@@ -47,8 +47,6 @@ public:
 
 signals:
     void pullApplied(SyncEngine::PullKind kind);
-    // The version reply changed "teamCount".
-    void versionsChecked();
 
 private:
     void begin();

@@ -471,22 +471,3 @@ bool SyncNotesManager::syncPushDatas(const BaseSuccessModel &reply, const QJsonO
         complete(messages);
     return true;
 }
-
-void SyncNotesManager::resetNextIdWithIsSync(bool isSync) const
-{
-    Context *ctx = &m_ctx;
-    QHash<QString, QList<NoteDetail *>> byClass;
-    for (NoteDetail *n : ctx->findAllSortedBy<NoteDetail>(QStringLiteral("sort"), true))
-        byClass[n->classId()].append(n);
-    for (const QList<NoteDetail *> &list : std::as_const(byClass)) {
-        for (int i = 0; i < list.size(); ++i) {
-            NoteDetail *n = list.at(i);
-            if (!Missing::isMissing(n->nextId()))
-                continue;
-            n->setNextId(i + 1 < list.size() ? list.at(i + 1)->cId() : QStringLiteral("-1"));
-            n->setIsSync(isSync);
-        }
-    }
-    if (SaveResult r = ctx->saveAndWait(); !r)
-        qWarning().noquote() << "sync: saving the relinked notes failed:" << r.error;
-}

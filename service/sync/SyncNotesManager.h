@@ -60,10 +60,6 @@ public:
         return QStringLiteral("同步失败，服务没有说明原因，请稍后再试。");
     }
 
-    // Every note whose nextId is missing gets the cId of the next note by sort in
-    // its category ("-1" for none) and isSync := isSync.
-    void resetNextIdWithIsSync(bool isSync) const;
-
     // One item of "classes" / "contents", as the body carries it.
     static QJsonObject classItem(const Classify *classify);
     static QJsonObject classItem(const NoteClassifyModel &model);

@@ -1,5 +1,7 @@
 #include "settings/presenter/GeneralSettingsPresenter.h"
 
+#include "core/model/CompleteAction.h"
+#include "core/model/NotePosition.h"
 #include "platform/base/AppEvents.h"
 #include "platform/base/UserFeedback.h"
 #include "service/account/AccountState.h"
@@ -90,9 +92,9 @@ bool GeneralSettingsPresenter::passwordBusy() const
 
 QString GeneralSettingsPresenter::refusalOf(int addPosition, int completePosition)
 {
-    if (addPosition == 0 && completePosition == 2)
+    if (addPosition == NotePosition::BottomSetting && completePosition == CompleteAction::MovesToBottom)
         return BothBottomText;
-    if (addPosition == 1 && completePosition == 1)
+    if (addPosition == NotePosition::Top && completePosition == CompleteAction::MovesToTop)
         return BothTopText;
     return {};
 }

@@ -1,6 +1,8 @@
 #include "settings/presenter/PushSettingsPresenter.h"
 
 #include "core/model/Classify.h"
+#include "core/model/PushCycle.h"
+#include "core/model/RowAction.h"
 #include "core/model/UserInfo.h"
 #include "core/model/UserSet.h"
 #include "core/reminders/dates/DateNumberTransform.h"
@@ -33,7 +35,8 @@ QList<Classify *> offeredCategories(Context *store)
         return {};
     // Deleted ones and those the service has not given an id yet are not its to push.
     return store->findAllSortedBy<Classify>(QStringLiteral("sort"), true, [](const Classify *c) {
-        return c->actionType() != 3 && !c->classId().isEmpty() && !c->classId().startsWith(QLatin1Char('c'));
+        return c->actionType() != RowAction::Deleted && !c->classId().isEmpty() &&
+               !c->classId().startsWith(QLatin1Char('c'));
     });
 }
 
@@ -53,15 +56,15 @@ QStringList PushSettingsPresenter::timeTitles(int cycle)
 {
     QStringList items;
     switch (cycle) {
-    case 1:
+    case PushCycle::Daily:
         // Fixed texts: a day with a daylight-saving change has every half hour once.
         for (int h = 0; h < 24; ++h)
             items << QStringLiteral("%1:30").arg(h, 2, 10, QLatin1Char('0'));
         break;
-    case 2:
+    case PushCycle::Weekly:
         items = DateNumberTransform::showChineseWeekWithNumberWeekArr({"1", "2", "3", "4", "5", "6", "7"});
         break;
-    case 3:
+    case PushCycle::Monthly:
         for (int d = 1; d <= 30; ++d)
             items << QStringLiteral("每月%1号").arg(d);
         break;
@@ -74,9 +77,9 @@ QStringList PushSettingsPresenter::timeTitles(int cycle)
 
 QString PushSettingsPresenter::cycleTimeValue(int cycle, int timeIndex)
 {
-    if (cycle == 1)
-        return timeTitles(1).value(timeIndex, timeTitles(1).constFirst());
-    if (cycle == 2 || cycle == 3)
+    if (cycle == PushCycle::Daily)
+        return timeTitles(PushCycle::Daily).value(timeIndex, timeTitles(PushCycle::Daily).constFirst());
+    if (cycle == PushCycle::Weekly || cycle == PushCycle::Monthly)
         return QString::number(qBound(0, timeIndex, int(timeTitles(cycle).size()) - 1) + 1);
     return {};
 }
@@ -96,9 +99,9 @@ int PushSettingsPresenter::timeIndex() const
 {
     const int cycle = cycleIndex();
     const QVariant stored = m_saver->stored(Row::UserSet, QStringLiteral("timerPushCycleTime"));
-    if (cycle == 1)
-        return qMax(0, int(timeTitles(1).indexOf(stored.toString())));
-    if (cycle == 2 || cycle == 3)
+    if (cycle == PushCycle::Daily)
+        return qMax(0, int(timeTitles(PushCycle::Daily).indexOf(stored.toString())));
+    if (cycle == PushCycle::Weekly || cycle == PushCycle::Monthly)
         return indexOr0(stored, 1, int(timeTitles(cycle).size()));
     return 0;
 }
@@ -139,11 +142,11 @@ void PushSettingsPresenter::confirmDigest(int cycle, int timeIndex, int content,
 {
     if (m_busy[Digest])
         return;
-    cycle = qBound(0, cycle, 3);
+    cycle = qBound<int>(PushCycle::Off, cycle, PushCycle::Monthly);
     QJsonObject values{{QStringLiteral("timerPushCTypes"), QString::number(qBound(0, content, 1) + 1)},
                        {QStringLiteral("timerPushEmail"), address},
                        {QStringLiteral("timerPushCycle"), QString::number(cycle)}};
-    if (cycle != 0)
+    if (cycle != PushCycle::Off)
         values.insert(QStringLiteral("timerPushCycleTime"), cycleTimeValue(cycle, timeIndex));
     ask({Digest, values}, address);
 }
@@ -242,7 +245,7 @@ void PushSettingsPresenter::answered(const Request &request, const BaseSuccessMo
         return;
     }
     m_services.account->storeVersionIfNext(reply.dataObject().value(QStringLiteral("version")));
-    if (request.form == Digest && m_services.store) {
+    if (request.form == Digest) {
         UserSet *set = SettingsRows::userSet(*m_services.store, true);
         // What was sent, never the proof; the time only with a cycle, the address only with text.
         set->setValue(QStringLiteral("timerPushCycle"),

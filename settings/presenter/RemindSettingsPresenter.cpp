@@ -169,8 +169,7 @@ void RemindSettingsPresenter::preview(int index)
         emit changed();
     });
     const QString file = LocalNotificationManager::soundFileForName(soundFileName(names.at(index)));
-    const SoundPlayer::Result result =
-        m_services.sounds ? m_services.sounds->play(file) : SoundPlayer::Result::Unavailable;
+    const SoundPlayer::Result result = m_services.sounds->play(file);
     if (result == SoundPlayer::Result::NoAudioOutput)
         m_services.feedback->showToast(NoAudioText, this);
     else if (result == SoundPlayer::Result::Unavailable)

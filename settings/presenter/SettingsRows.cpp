@@ -19,8 +19,6 @@ qint64 SettingsRows::currentUserId(const Services &services)
 
 UserInfo *SettingsRows::userInfo(const Services &services, bool create)
 {
-    if (!services.store)
-        return nullptr;
     const qint64 id = currentUserId(services);
     if (id == 0)
         return nullptr;

@@ -12,8 +12,7 @@
 SettingsSaver::SettingsSaver(const Services &services, QObject *parent)
     : QObject(parent), m_services(services)
 {
-    if (m_services.store)
-        connect(m_services.store, &Context::changesSaved, this, &SettingsSaver::rowsChanged);
+    connect(m_services.store, &Context::changesSaved, this, &SettingsSaver::rowsChanged);
 }
 
 SettingsSaver::~SettingsSaver() = default;
@@ -69,7 +68,7 @@ void SettingsSaver::finish(quint64 id, const Change &change, bool accepted)
     m_busy.erase(id);
     for (auto it = change.values.constBegin(); it != change.values.constEnd(); ++it)
         m_pending.remove(keyOf(change.row, it.key()));
-    if (accepted && m_services.store) {
+    if (accepted) {
         ManagedObject *row =
             change.row == Row::UserInfo
                 ? static_cast<ManagedObject *>(SettingsRows::userInfo(m_services, true))
@@ -95,8 +94,6 @@ bool SettingsSaver::isPending(Row row, const QString &attribute) const
 
 QVariant SettingsSaver::stored(Row row, const QString &attribute) const
 {
-    if (!m_services.store)
-        return {};
     const ManagedObject *r =
         row == Row::UserInfo ? static_cast<const ManagedObject *>(SettingsRows::userInfo(m_services))
                              : static_cast<const ManagedObject *>(SettingsRows::userSet(*m_services.store));

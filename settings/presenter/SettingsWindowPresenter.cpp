@@ -57,8 +57,6 @@ void SettingsWindowPresenter::reloadProfile()
 
 void SettingsWindowPresenter::import(SettingsSaver::Row row, const QJsonObject &data, quint64 sentAfter)
 {
-    if (!m_services.store)
-        return;
     QJsonObject values = data;
     // A change sent after this load went out knows better than the load.
     for (const QString &key : data.keys())

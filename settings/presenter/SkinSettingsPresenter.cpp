@@ -18,8 +18,6 @@ SkinSettingsPresenter::SkinSettingsPresenter(const Services &services, SettingsS
 QStringList SkinSettingsPresenter::skins() const
 {
     QStringList names;
-    if (!m_services.store)
-        return names;
     for (const UISkin *skin : m_services.store->findAllSortedBy<UISkin>(QStringLiteral("sort"), true))
         names << skin->nameId();
     return names;
@@ -54,9 +52,8 @@ void SkinSettingsPresenter::confirm()
     const QString name = m_picked;
     m_saver->send({SettingsSaver::Row::UserSet, QJsonObject{{kSkin, name}}, SettingsSaver::Overlay::None,
                    this, [this, name] {
-                       if (m_services.store)
-                           m_services.skins->resetCurrSkin(m_services.store->findFirstByAttribute<UISkin>(
-                               QStringLiteral("nameId"), name));
+                       m_services.skins->resetCurrSkin(
+                           m_services.store->findFirstByAttribute<UISkin>(QStringLiteral("nameId"), name));
                        emit m_services.events->reloadDatasForTitleBar();
                        emit m_services.events->reloadLeftHomeList(LeftHomeListReload::refetch());
                        emit closeWanted();

@@ -165,11 +165,6 @@ NoteSearchViewController *MainWindow::search()
     return m_search;
 }
 
-int MainWindow::leftColumnWidth() const
-{
-    return m_columnView->width();
-}
-
 void MainWindow::showLock()
 {
     if (m_lock)

@@ -49,8 +49,6 @@ public:
     // The records and search panes of the right pane, made on first use (shown or asked for).
     NoteRecordViewController *records();
     NoteSearchViewController *search();
-    // The current width of the category column.
-    int leftColumnWidth() const;
 
     void showLock();
     void removeLock();

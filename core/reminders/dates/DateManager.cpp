@@ -125,11 +125,6 @@ QDateTime addFixedSeconds(const QDateTime &date, qint64 units, qint64 secsPerUni
 
 } // namespace
 
-QDateTime DateManager::getAfterHourWithDate(const QDateTime &date, qint64 hours)
-{
-    return addFixedSeconds(date, hours, 3600);
-}
-
 QDateTime DateManager::getAfterDaysWithDate(const QDateTime &date, qint64 days)
 {
     return addFixedSeconds(date, days, 86400);
@@ -141,48 +136,14 @@ QDateTime DateManager::getAfterMonthWithCalendarIdentifier(CalendarIdentifier ca
     return Calendar::addingMonths(cal, date, months);
 }
 
-qint64 DateManager::getIntervalDaysFromDate(const QDateTime &a, const QDateTime &b)
-{
-    if (!a.isValid() || !b.isValid())
-        return 0;
-    return (LocalTime::epochMSecsOf(b) / 1000 - LocalTime::epochMSecsOf(a) / 1000) / 86400;
-}
-
 int DateManager::getDaysWithCalendarIdentifier(CalendarIdentifier cal, const QDateTime &date)
 {
     return Calendar::daysInMonth(cal, date);
 }
 
-int DateManager::getYearWithCalendarIdentifier(CalendarIdentifier cal, const QDateTime &date)
-{
-    return Calendar::components(cal, date).year;
-}
-
-int DateManager::getMonthWithCalendarIdentifier(CalendarIdentifier cal, const QDateTime &date)
-{
-    return Calendar::components(cal, date).month;
-}
-
-int DateManager::getDayWithCalendarIdentifier(CalendarIdentifier cal, const QDateTime &date)
-{
-    return Calendar::components(cal, date).day;
-}
-
-DateComponents DateManager::getDateComponentWithCalendarIdentifier(CalendarIdentifier cal,
-                                                                   const QDateTime &date)
-{
-    return Calendar::components(cal, date);
-}
-
 QDateTime DateManager::getADayWithCalendarIdentifier(CalendarIdentifier cal, const QDateTime &date, int day)
 {
     return Calendar::replacingDay(cal, date, day);
-}
-
-QDateTime DateManager::getAMonthWithCalendarIdentifier(CalendarIdentifier cal, const QDateTime &date,
-                                                       int month)
-{
-    return Calendar::replacingMonth(cal, date, month);
 }
 
 QDateTime DateManager::getAHourAndMinuteWithDate(const QDateTime &date, int hour, int minute)
@@ -217,22 +178,6 @@ QDateTime DateManager::getInitSecondDateFromDate(const QDateTime &date)
     return LocalTime::dateTimeFromEpochMSecs(floorDiv(LocalTime::epochMSecsOf(date), 60000) * 60000);
 }
 
-QString DateManager::getShowHourAndMinuteDateFromDate(const QDateTime &date)
-{
-    if (!date.isValid())
-        return {};
-    const DateComponents c = Calendar::components(Gregorian, date);
-    return twoDigits(c.hour) + u':' + twoDigits(c.minute);
-}
-
-QString DateManager::getShowYearMonthDayDateFromDate(const QDateTime &date)
-{
-    if (!date.isValid())
-        return QStringLiteral("");
-    const DateComponents c = Calendar::components(Gregorian, date);
-    return QStringLiteral("%1/%2/%3").arg(c.year).arg(c.month).arg(c.day);
-}
-
 QString DateManager::getShowMonthAndDayTimeWithCalendarIdentifier(CalendarIdentifier cal,
                                                                   const QDateTime &date)
 {
@@ -260,57 +205,7 @@ QString DateManager::getShowDateWithCalendarIdentifier(CalendarIdentifier cal, c
            DateNumberTransform::chineseDay(c.day) + u' ' + time;
 }
 
-QDateTime DateManager::getDateFromDate(const QDateTime &date, int hour, int minute)
-{
-    return getAHourAndMinuteWithDate(date, hour, minute);
-}
-
-DateComponents DateManager::getIntervalCalendarUnit(CalendarUnits units, const QDateTime &from,
-                                                    const QDateTime &to)
-{
-    return Calendar::difference(Gregorian, units, from, to);
-}
-
-QDateTime DateManager::getAfterWeekWithDate(const QDateTime &date, qint64 weeks)
-{
-    return Calendar::addingDays(date, weeks * 7);
-}
-
-QDateTime DateManager::getAfterYearWithCalendarIdentifier(CalendarIdentifier cal, const QDateTime &date,
-                                                          qint64 years)
-{
-    return Calendar::addingYears(cal, date, years);
-}
-
-DateComponents DateManager::getDifferFromDate(const QDateTime &from, const QDateTime &to)
-{
-    const CalendarUnits all = CalendarUnit::Year | CalendarUnit::Month | CalendarUnit::Day |
-                              CalendarUnit::Hour | CalendarUnit::Minute | CalendarUnit::Second;
-    return Calendar::difference(Gregorian, all, from, to);
-}
-
 QDateTime DateManager::getDateFromWithDateComponents(const DateComponents &components, CalendarIdentifier cal)
 {
     return Calendar::dateFromComponents(cal, components);
-}
-
-int DateManager::getSystemWeekWithDate(const QDateTime &date)
-{
-    const int weekday = Calendar::weekday(date);
-    if (weekday == 0)
-        return 0;
-    const int first = int(QLocale().firstDayOfWeek());
-    return (weekday - first + 7) % 7 + 1;
-}
-
-QDateTime DateManager::getGregorianDateFromDate(const QDateTime &date, int chineseMonth, int chineseDay)
-{
-    if (!date.isValid())
-        return {};
-    DateComponents c = Calendar::components(CalendarIdentifier::Chinese, date);
-    c.month = chineseMonth;
-    c.day = chineseDay;
-    c.leapMonth = false;
-    c.second = 0;
-    return Calendar::dateFromComponents(CalendarIdentifier::Chinese, c);
 }

@@ -42,17 +42,6 @@ QStringList toLabels(const QStringList &labels, const QStringList &numbers)
     return out;
 }
 
-QStringList toNumbers(const QStringList &labels, const QStringList &texts)
-{
-    QStringList out;
-    for (const QString &t : texts) {
-        const int i = labels.indexOf(t);
-        if (i >= 0)
-            out.append(QString::number(i + 1));
-    }
-    return out;
-}
-
 } // namespace
 
 QStringList DateNumberTransform::showChineseWeekWithNumberWeekArr(const QStringList &numbers)
@@ -68,21 +57,6 @@ QStringList DateNumberTransform::showChineseMonthWithNumberMonthArr(const QStrin
 QStringList DateNumberTransform::showChineseDayWithNumberDayArr(const QStringList &numbers)
 {
     return toLabels(dayLabels(), numbers);
-}
-
-QStringList DateNumberTransform::showNumberWeekWithChineseWeekArr(const QStringList &labels)
-{
-    return toNumbers(weekLabels(), labels);
-}
-
-QStringList DateNumberTransform::showNumberMonthWithChineseMonthArr(const QStringList &labels)
-{
-    return toNumbers(monthLabels(), labels);
-}
-
-QStringList DateNumberTransform::showNumberDayWithChineseDayArr(const QStringList &labels)
-{
-    return toNumbers(dayLabels(), labels);
 }
 
 QString DateNumberTransform::chineseWeek(int weekday)

@@ -13,12 +13,6 @@ public:
     static QStringList showChineseMonthWithNumberMonthArr(const QStringList &numbers);
     // "1".."30" -> 初一..三十.
     static QStringList showChineseDayWithNumberDayArr(const QStringList &numbers);
-    // 周一..周日 -> "1".."7".
-    static QStringList showNumberWeekWithChineseWeekArr(const QStringList &labels);
-    // 正月..腊月 -> "1".."12".
-    static QStringList showNumberMonthWithChineseMonthArr(const QStringList &labels);
-    // 初一..三十 -> "1".."30".
-    static QStringList showNumberDayWithChineseDayArr(const QStringList &labels);
 
     // Single-value forms; an empty text for a number the table lacks.
     static QString chineseWeek(int weekday);

@@ -1,6 +1,5 @@
 #include "core/reminders/dates/LunarSolarTransform.h"
 
-#include "core/reminders/dates/DateNumberTransform.h"
 #include "platform/calendar/ChineseCalendarTable.h"
 
 #include <QDate>
@@ -97,14 +96,6 @@ std::optional<Lunar> LunarSolarTransform::solarToLunar(const Solar &solar)
     return lunar;
 }
 
-QString LunarSolarTransform::formatWithLunar(const Lunar &lunar)
-{
-    return QStringLiteral("%1-%2-%3")
-        .arg(lunar.lunarYear)
-        .arg(DateNumberTransform::chineseMonth(lunar.lunarMonth),
-             DateNumberTransform::chineseDay(lunar.lunarDay));
-}
-
 std::optional<Solar> LunarSolarTransform::lunarToSolar(const Lunar &lunar)
 {
     const int year = lunar.lunarYear;
@@ -125,17 +116,4 @@ std::optional<Solar> LunarSolarTransform::lunarToSolar(const Lunar &lunar)
     for (int p = 0; p < position; ++p)
         day += monthLengthFromBits(bits, p);
     return SolarFromInt(day + lunar.lunarDay - 1);
-}
-
-QString LunarSolarTransform::constellationFromSolar(const Solar &solar)
-{
-    if (!QDate::isValid(solar.solarYear, solar.solarMonth, solar.solarDay))
-        return {};
-    // The sign that starts on `firstDay[m - 1]` of month m; earlier days belong to the previous sign.
-    static const int firstDay[12] = {20, 19, 21, 20, 21, 22, 23, 23, 23, 24, 23, 22};
-    static const char *const signs[12] = {"摩羯座", "水瓶座", "双鱼座", "白羊座", "金牛座", "双子座",
-                                          "巨蟹座", "狮子座", "处女座", "天秤座", "天蝎座", "射手座"};
-    const int m = solar.solarMonth;
-    const int index = solar.solarDay >= firstDay[m - 1] ? m % 12 : m - 1;
-    return QString::fromUtf8(signs[index]);
 }

@@ -14,8 +14,6 @@ class LunarSolarTransform
 public:
     // The lunar date of a Gregorian date; none before 1888-02-12 or after lunar year 2111.
     static std::optional<Lunar> solarToLunar(const Solar &solar);
-    // "%i-%@-%@": lunar year number, month label, day label (a leap month shows its ordinary label).
-    static QString formatWithLunar(const Lunar &lunar);
     // The Gregorian date of a day number (the inverse of solarToInt); Solar() (all 0) for a day number no
     // 32-bit year reaches.
     static Solar SolarFromInt(qint64 dayNumber);
@@ -24,8 +22,6 @@ public:
     // The Gregorian date of a lunar date; none for a leap flag on a month that is not leap, a day the month
     // lacks, or a year outside the table.
     static std::optional<Solar> lunarToSolar(const Lunar &lunar);
-    // Zodiac sign of a Gregorian date (摩羯座 .. 射手座); empty for an impossible date.
-    static QString constellationFromSolar(const Solar &solar);
 
     // The two packed tables (225 entries each; entry i is lunar year 1887 + i, entry 0 the base year).
     static qint32 newYearEntry(int index);

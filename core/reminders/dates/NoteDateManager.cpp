@@ -1,5 +1,6 @@
 #include "core/reminders/dates/NoteDateManager.h"
 
+#include "core/model/RemindCalendar.h"
 #include "core/model/RemindCycle.h"
 #include "core/reminders/dates/DateManager.h"
 #include "core/reminders/dates/DateNumberTransform.h"
@@ -271,7 +272,7 @@ QDateTime toDateTime(const std::optional<Occurrence> &o)
 
 bool knownCycle(int type)
 {
-    return type >= 0 && type <= 5;
+    return type >= RemindCycle::None && type <= RemindCycle::Year;
 }
 
 // Whether chosen values decide which days are occurrences (not for a daily cycle, nor without values).
@@ -348,7 +349,8 @@ QString twoDigits(int v)
 
 CalendarIdentifier NoteDateManager::getCalendarIdentifierWithDateType(qint64 dateType)
 {
-    return dateType == 0 ? CalendarIdentifier::Gregorian : CalendarIdentifier::Chinese;
+    return dateType == RemindCalendar::Gregorian ? CalendarIdentifier::Gregorian
+                                                 : CalendarIdentifier::Chinese;
 }
 
 QDateTime NoteDateManager::nextRealDateWithCalendarIdentifier(CalendarIdentifier cal, const QDateTime &date,
@@ -409,7 +411,7 @@ QDateTime NoteDateManager::nextRealDateFromStartWithCalendarIdentifier(CalendarI
                                                                        const QString &specify)
 {
     const bool hasStart = LocalTime::isUsable(startDate), hasCurrent = LocalTime::isUsable(current);
-    if ((!hasStart && !hasCurrent) || cycleType < 1 || cycleType > 5)
+    if ((!hasStart && !hasCurrent) || cycleType < RemindCycle::Day || cycleType > RemindCycle::Year)
         return {};
     const qint64 now = Clock::nowMSecs();
     const qint64 after = hasCurrent ? std::max(now, LocalTime::epochMSecsOf(current)) : now;
@@ -428,7 +430,7 @@ QDateTime NoteDateManager::dueDateFromStartWithCalendarIdentifier(CalendarIdenti
         return {};
     const qint64 now = Clock::nowMSecs();
     std::optional<Occurrence> due;
-    if (cycleType == 0) {
+    if (cycleType == RemindCycle::None) {
         const qint64 at = LocalTime::epochMSecsOf(hasCurrent ? current : startDate);
         if (at > now)
             due = Occurrence{at};
@@ -440,54 +442,6 @@ QDateTime NoteDateManager::dueDateFromStartWithCalendarIdentifier(CalendarIdenti
     if (!due || (LocalTime::isUsable(endDate) && due->epoch > LocalTime::epochMSecsOf(endDate)))
         return {};
     return toDateTime(due);
-}
-
-QDateTime NoteDateManager::getRealAfterDaysDateWithDate(const QDateTime &date, qint64 days)
-{
-    if (!LocalTime::isUsable(date))
-        return {};
-    return toDateTime(advance(CalendarIdentifier::Gregorian, Unit::Day, LocalTime::momentOf(date), days, 1,
-                              Now::fromClock()));
-}
-
-QDateTime NoteDateManager::getRealAfterMonthsDateWithCalendarIdentifier(CalendarIdentifier cal,
-                                                                        const QDateTime &date, qint64 months)
-{
-    if (!LocalTime::isUsable(date))
-        return {};
-    return toDateTime(advance(cal, Unit::Month, LocalTime::momentOf(date), months, 1, Now::fromClock()));
-}
-
-QDateTime NoteDateManager::getRealAfterYearsDateWithCalendarIdentifier(CalendarIdentifier cal,
-                                                                       const QDateTime &date, qint64 years)
-{
-    if (!LocalTime::isUsable(date))
-        return {};
-    return toDateTime(advance(cal, Unit::Year, LocalTime::momentOf(date), years, 1, Now::fromClock()));
-}
-
-QDateTime NoteDateManager::getValidAfterDaysDateWithDate(const QDateTime &date, qint64 days)
-{
-    if (!LocalTime::isUsable(date))
-        return {};
-    return toDateTime(advance(CalendarIdentifier::Gregorian, Unit::Day, LocalTime::momentOf(date), days, 0,
-                              Now::fromClock()));
-}
-
-QDateTime NoteDateManager::getValidAfterMonthsDateWithCalendarIdentifier(CalendarIdentifier cal,
-                                                                         const QDateTime &date, qint64 months)
-{
-    if (!LocalTime::isUsable(date))
-        return {};
-    return toDateTime(advance(cal, Unit::Month, LocalTime::momentOf(date), months, 0, Now::fromClock()));
-}
-
-QDateTime NoteDateManager::getValidAfterYearsDateWithCalendarIdentifier(CalendarIdentifier cal,
-                                                                        const QDateTime &date, qint64 years)
-{
-    if (!LocalTime::isUsable(date))
-        return {};
-    return toDateTime(advance(cal, Unit::Year, LocalTime::momentOf(date), years, 0, Now::fromClock()));
 }
 
 QString NoteDateManager::getValidStarDateTimeWithDate(const QDateTime &start, qint64 minute)
@@ -532,9 +486,9 @@ QString NoteDateManager::showFormatTimeWithDateString(const QString &dateText, C
 QString NoteDateManager::showRemindInterval(qint64 interval, int cycleType)
 {
     static const char *const units[] = {"天", "周", "月", "季度", "年"};
-    if (cycleType < 1 || cycleType > 5)
+    if (cycleType < RemindCycle::Day || cycleType > RemindCycle::Year)
         return {};
-    const QString unit = QString::fromUtf8(units[cycleType - 1]);
+    const QString unit = QString::fromUtf8(units[cycleType - RemindCycle::Day]);
     if (interval > 1)
         return QStringLiteral("每%1%2").arg(interval).arg(unit);
     return QStringLiteral("每") + unit;
@@ -543,7 +497,7 @@ QString NoteDateManager::showRemindInterval(qint64 interval, int cycleType)
 QString NoteDateManager::showRemindSpecifyWithCalendarIdentifier(CalendarIdentifier cal,
                                                                  const QString &specify, int cycleType)
 {
-    if (cycleType != 2 && cycleType != 3 && cycleType != 5)
+    if (cycleType != RemindCycle::Week && cycleType != RemindCycle::Month && cycleType != RemindCycle::Year)
         return {};
     QStringList values;
     for (const QString &part : specify.split(u',', Qt::SkipEmptyParts)) {
@@ -552,15 +506,15 @@ QString NoteDateManager::showRemindSpecifyWithCalendarIdentifier(CalendarIdentif
             values.append(v);
     }
     QString text;
-    if (cycleType == 2) {
+    if (cycleType == RemindCycle::Week) {
         text = DateNumberTransform::showChineseWeekWithNumberWeekArr(values).join(QStringLiteral("、"));
     } else if (cal == CalendarIdentifier::Chinese) {
         text =
-            cycleType == 3
+            cycleType == RemindCycle::Month
                 ? DateNumberTransform::showChineseDayWithNumberDayArr(values).join(QStringLiteral("、"))
                 : DateNumberTransform::showChineseMonthWithNumberMonthArr(values).join(QStringLiteral("、"));
     } else {
-        const QString unit = cycleType == 3 ? QStringLiteral("号") : QStringLiteral("月");
+        const QString unit = cycleType == RemindCycle::Month ? QStringLiteral("号") : QStringLiteral("月");
         text = values.join(unit + QStringLiteral("、"));
         if (!text.isEmpty())
             text += unit;

@@ -61,14 +61,6 @@ public:
                                                             qint64 interval, const QString &specify,
                                                             const QDateTime &endDate);
 
-    // The first date + m * days calendar days (m >= 1) strictly after now.
-    static QDateTime getRealAfterDaysDateWithDate(const QDateTime &date, qint64 days);
-    // The first date + m * months months in cal (m >= 1) strictly after now.
-    static QDateTime getRealAfterMonthsDateWithCalendarIdentifier(CalendarIdentifier cal,
-                                                                  const QDateTime &date, qint64 months);
-    // The first date + m * years years in cal (m >= 1) strictly after now.
-    static QDateTime getRealAfterYearsDateWithCalendarIdentifier(CalendarIdentifier cal,
-                                                                 const QDateTime &date, qint64 years);
     // Next firing of an important reminder that repeats every `minute` minutes from the start (date text):
     // the start while it is ahead, else now + (minute - elapsed minutes mod minute). An interval below 1
     // counts as 5; a null text when the start is missing or the time lies past year 9999.
@@ -82,12 +74,4 @@ public:
     // none.
     static QString showRemindSpecifyWithCalendarIdentifier(CalendarIdentifier cal, const QString &specify,
                                                            int cycleType);
-    // The first date + m * days calendar days (m >= 0) strictly after now.
-    static QDateTime getValidAfterDaysDateWithDate(const QDateTime &date, qint64 days);
-    // The first date + m * months months in cal (m >= 0) strictly after now.
-    static QDateTime getValidAfterMonthsDateWithCalendarIdentifier(CalendarIdentifier cal,
-                                                                   const QDateTime &date, qint64 months);
-    // The first date + m * years years in cal (m >= 0) strictly after now.
-    static QDateTime getValidAfterYearsDateWithCalendarIdentifier(CalendarIdentifier cal,
-                                                                  const QDateTime &date, qint64 years);
 };

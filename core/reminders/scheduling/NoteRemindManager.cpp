@@ -4,6 +4,7 @@
 #include "core/model/NoteDetail.h"
 #include "core/model/RemindAction.h"
 #include "core/model/RemindCycle.h"
+#include "core/model/RemindStar.h"
 #include "core/model/RowAction.h"
 #include "core/model/UserSet.h"
 #include "core/reminders/dates/DateManager.h"
@@ -192,7 +193,7 @@ std::optional<NoteRemindManager::Plan> NoteRemindManager::planWithNote(const Not
     const QDateTime start = DateManager::getDateFromString(r->remindDateTime());
     QDateTime current = DateManager::getDateFromString(r->remindRealDateTime());
     const bool snoozed = isDelayWithDelayTime(r->remindDelayTime());
-    if (r->remindRType() == 1 && current.isValid() && !snoozed) {
+    if (r->remindRType() == RemindStar::Important && current.isValid() && !snoozed) {
         // A start on none of the chosen values is no occurrence: the nag begins at the first match.
         const QDateTime first = NoteDateManager::firstDateWithCalendarIdentifier(
             cal, start, r->remindCycleType(), r->remindCycleInterval(), r->remindCycleSpecific(),
@@ -273,16 +274,4 @@ bool NoteRemindManager::addDelayUserNotificationWithDate(const QDateTime &date, 
         return false;
     return m_notifications.addLocalNotificationWithDeliveryDate(date, UserNotificationRepeat::none(), text,
                                                                 cId);
-}
-
-bool NoteRemindManager::addNoExistUserNotificationWithCalendarIdentifier(
-    CalendarIdentifier cal, const QDateTime &date, int cycleType, qint64 interval, const QString &specify,
-    const QDateTime &endDate, const QString &text, const QString &cId)
-{
-    if (m_notifications.getUserNoticationWithIdentifier(cId))
-        return true;
-    if (!endDate.isValid() || endDate > Clock::now())
-        return addUserNotificationWithCalendarIdentifier(cal, date, cycleType, interval, specify, endDate,
-                                                         text, cId);
-    return true;
 }

@@ -53,12 +53,6 @@ public:
     static bool isDelayWithDelayTime(const QString &delayText);
     // A one-shot at the snooze date when it lies after now: true; else false.
     bool addDelayUserNotificationWithDate(const QDateTime &date, const QString &text, const QString &cId);
-    // True when a notification with the cId is pending; else the core operation when the
-    // end date is missing or after now; else true.
-    bool addNoExistUserNotificationWithCalendarIdentifier(CalendarIdentifier cal, const QDateTime &date,
-                                                          int cycleType, qint64 interval,
-                                                          const QString &specify, const QDateTime &endDate,
-                                                          const QString &text, const QString &cId);
 
     // The notification the core operation schedules for these values (none when the
     // reminder has no occurrence left): D is both the start and the current occurrence.

@@ -5,6 +5,7 @@
 #include "core/model/NoteDetail.h"
 #include "core/model/RemindAction.h"
 #include "core/model/RowAction.h"
+#include "core/model/TouchedNotes.h"
 #include "core/reminders/scheduling/LocalNotificationManager.h"
 #include "core/reminders/scheduling/NoteRemindManager.h"
 #include "core/reminders/scheduling/PendingReminderJournal.h"
@@ -327,33 +328,8 @@ void ReminderScheduler::reconcileChanges(const StoreChanges &changes)
     }
     cache.lastNow = now;
 
-    QSet<qint64> touched;
-    const StoreChanges::Entity notes = changes.entity(QStringLiteral("NoteDetail"));
-    for (qint64 pk : notes.inserted)
-        touched.insert(pk);
-    for (const StoreChanges::Updated &u : notes.updated)
-        touched.insert(u.pk);
-    for (qint64 pk : notes.deleted)
-        touched.insert(pk);
-
     // A reminder's note: the one it belongs to now, and the one it was planned for.
-    const StoreChanges::Entity reminds = changes.entity(QStringLiteral("DateRemind"));
-    auto remindTouched = [&](qint64 pk, bool gone) {
-        if (!gone) {
-            const DateRemind *r = ctx->existing<DateRemind>(ObjectId{DateRemind::entity().index, pk});
-            if (r && !r->isDeleted() && r->noteDetail())
-                touched.insert(r->noteDetail()->objectId().pk);
-        }
-        const auto it = cache.noteOfRemind.constFind(pk);
-        if (it != cache.noteOfRemind.constEnd())
-            touched.insert(it.value());
-    };
-    for (qint64 pk : reminds.inserted)
-        remindTouched(pk, false);
-    for (const StoreChanges::Updated &u : reminds.updated)
-        remindTouched(u.pk, false);
-    for (qint64 pk : reminds.deleted)
-        remindTouched(pk, true);
+    QSet<qint64> touched = TouchedNotes::of(*ctx, changes, cache.noteOfRemind);
 
     // A renamed category retitles its notes (a deleted one took its notes with it).
     const StoreChanges::Entity categories = changes.entity(QStringLiteral("Classify"));
@@ -396,8 +372,9 @@ void ReminderScheduler::deliverMissed()
         const NoteDetail *note = ctx->findFirstByAttribute<NoteDetail>(QStringLiteral("cId"), e.cId);
         const DateRemind *r = note ? note->remind() : nullptr;
         // Only a reminder the note still has: not one completed, cleared or deleted since.
-        if (!r || note->isDeleted() || r->isDeleted() || note->actionType() == 3 || note->isCompleted() ||
-            r->remindActionType() == 3 || hasActiveWiFiReminder(note, r))
+        if (!r || note->isDeleted() || r->isDeleted() || note->actionType() == RowAction::Deleted ||
+            note->isCompleted() || r->remindActionType() == RemindAction::Cleared ||
+            hasActiveWiFiReminder(note, r))
             continue;
         const Classify *c = note->classify();
         center->scheduleNotification(LocalNotificationManager::buildNotification(

@@ -57,8 +57,9 @@ void NetworkStatusManager::fireMatching(int wifiType, const QString &wifiName, c
 
     // The active Wi-Fi reminders of this kind and their notes, two queries; fired in
     // the order the notes were made.
-    const Predicate kind = join ? Predicate::equals(QStringLiteral("connectWifiType"), 0)
-                                : Predicate::notEquals(QStringLiteral("connectWifiType"), 0);
+    const Predicate kind = join
+                               ? Predicate::equals(QStringLiteral("connectWifiType"), WiFiTrigger::OnJoin)
+                               : Predicate::notEquals(QStringLiteral("connectWifiType"), WiFiTrigger::OnJoin);
     const QList<DateRemind *> reminds = ctx->fetch<DateRemind>(
         Predicate::notEquals(QStringLiteral("connectWifiIds"), QString()) &&
         Predicate::notEquals(QStringLiteral("remindActionType"), RemindAction::Cleared) && kind);

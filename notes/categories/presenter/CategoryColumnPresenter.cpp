@@ -55,8 +55,6 @@ QList<CategoryListModel::Row> CategoryColumnPresenter::fetchRows() const
 {
     QList<CategoryListModel::Row> rows;
     Context *ctx = m_services.store;
-    if (!ctx)
-        return rows;
     FetchRequest request;
     request.where = Predicate::notEquals(QStringLiteral("actionType"), RowAction::Deleted);
     request.sortBy.append({QStringLiteral("sort"), true});
@@ -168,7 +166,7 @@ void CategoryColumnPresenter::reloadFromCategory(const CategoryKey &key)
 {
     Context *ctx = m_services.store;
     QString classId = key.classId;
-    if (ctx && !classId.isEmpty() && !ctx->findFirstByAttribute<Classify>(QStringLiteral("classId"), classId))
+    if (!classId.isEmpty() && !ctx->findFirstByAttribute<Classify>(QStringLiteral("classId"), classId))
         classId.clear();
     const CategoryKey kept = selectedCategory();
     m_model->setRows(fetchRows());
@@ -194,7 +192,7 @@ void CategoryColumnPresenter::showNote(const QString &cId)
 {
     Context *ctx = m_services.store;
     const NoteDetail *note =
-        ctx && !cId.isEmpty() ? ctx->findFirstByAttribute<NoteDetail>(QStringLiteral("cId"), cId) : nullptr;
+        !cId.isEmpty() ? ctx->findFirstByAttribute<NoteDetail>(QStringLiteral("cId"), cId) : nullptr;
     if (!note || note->actionType() == RowAction::Deleted)
         return;
     int row = m_model->indexOfClassId(note->classId());

@@ -6,6 +6,8 @@
 #include "core/model/EventKeys.h"
 #include "core/model/NoteDetail.h"
 #include "core/model/RemindAction.h"
+#include "core/model/RemindCycle.h"
+#include "core/model/RemindStar.h"
 #include "core/model/RowAction.h"
 #include "core/model/UserSet.h"
 #include "core/model/WiFiRemindStatus.h"
@@ -67,12 +69,11 @@ void writeDateFields(DateRemind *r, const NoteRemindModel &m)
 NoteDetailPresenter::NoteDetailPresenter(const Services &services, QObject *parent)
     : QObject(parent), m_services(services)
 {
-    if (AppEvents *e = m_services.events) {
-        connect(e, &AppEvents::reloadNoteDetail, this, &NoteDetailPresenter::reloadNoteDetail);
-        connect(e, &AppEvents::syncPushNoteDatas, this, &NoteDetailPresenter::syncPushNoteDatas);
-        connect(e, &AppEvents::revokeCompleteNote, this, &NoteDetailPresenter::revokeCompletion);
-        connect(e, &AppEvents::addNoteDetail, this, &NoteDetailPresenter::addNote);
-    }
+    AppEvents *e = m_services.events;
+    connect(e, &AppEvents::reloadNoteDetail, this, &NoteDetailPresenter::reloadNoteDetail);
+    connect(e, &AppEvents::syncPushNoteDatas, this, &NoteDetailPresenter::syncPushNoteDatas);
+    connect(e, &AppEvents::revokeCompleteNote, this, &NoteDetailPresenter::revokeCompletion);
+    connect(e, &AppEvents::addNoteDetail, this, &NoteDetailPresenter::addNote);
     connect(m_services.store, &Context::changesSaved, this, &NoteDetailPresenter::followRename);
     // Nothing of a sign-in stays: the rows are about to be wiped.
     connect(m_services.session, &Session::signingOut, this, [this] {
@@ -157,7 +158,7 @@ void NoteDetailPresenter::addNote()
 {
     Context *ctx = m_services.store;
     const CategoryKey key = m_categorySource ? m_categorySource() : CategoryKey{};
-    Classify *c = key.isNull() || !ctx ? nullptr : EventKeys::find(*ctx, key);
+    Classify *c = key.isNull() ? nullptr : EventKeys::find(*ctx, key);
     if (!c || c->actionType() == RowAction::Deleted) {
         // The pane stays as it was: an editor without a note could do nothing.
         m_services.feedback->showMessage(noCategoryText(),
@@ -260,10 +261,10 @@ void NoteDetailPresenter::writePendingRemind(NoteDetail *note)
         r->setRemindRealDateTime(QString());
         r->setRemindEndTime(QString());
         r->setRemindDelayTime(QString());
-        r->setRemindCycleType(0);
+        r->setRemindCycleType(RemindCycle::None);
         r->setRemindCycleInterval(0);
         r->setRemindCycleSpecific(QString());
-        r->setRemindRType(0);
+        r->setRemindRType(RemindStar::Normal);
         r->setRemindWifiStatus(WiFiRemindStatus::Armed);
         return;
     }
@@ -288,8 +289,6 @@ void NoteDetailPresenter::editConfirming(const NoteKey &key)
 void NoteDetailPresenter::editConfirmed(const NoteKey &key)
 {
     Context *ctx = m_services.store;
-    if (!ctx)
-        return;
     NoteDetail *note = key.isNull() ? shownRow() : EventKeys::find(*ctx, key);
     if (note)
         writePendingRemind(note);
@@ -399,7 +398,7 @@ void NoteDetailPresenter::revokeCompletion()
 {
     Context *ctx = m_services.store;
     NoteDetail *note = shownRow();
-    if (!ctx || !note || !note->isCompleted() || m_revoking)
+    if (!note || !note->isCompleted() || m_revoking)
         return;
     const NoteKey key = EventKeys::of(note);
     if (isClientId(note->cId())) {
@@ -435,7 +434,7 @@ void NoteDetailPresenter::revokeCompletion()
 void NoteDetailPresenter::finishRevoke(const NoteKey &key, const QJsonValue &replyVersion)
 {
     Context *ctx = m_services.store;
-    NoteDetail *note = ctx ? EventKeys::find(*ctx, key) : nullptr;
+    NoteDetail *note = EventKeys::find(*ctx, key);
     if (!note)
         return;
     // The service has the completion undone; only a new place in the order is news to it.

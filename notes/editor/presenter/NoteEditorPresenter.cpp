@@ -116,7 +116,7 @@ int NoteEditorPresenter::categoryIndex() const
 NoteDetail *NoteEditorPresenter::find(const NoteKey &key) const
 {
     Context *store = m_services.store;
-    if (key.isNull() || !store)
+    if (key.isNull())
         return nullptr;
     NoteDetail *n = nullptr;
     if (key.pk > 0)
@@ -129,7 +129,7 @@ NoteDetail *NoteEditorPresenter::find(const NoteKey &key) const
 Classify *NoteEditorPresenter::chosenCategory() const
 {
     Context *store = m_services.store;
-    if (!store || m_chosenCategory.isNull())
+    if (m_chosenCategory.isNull())
         return nullptr;
     Classify *c = nullptr;
     if (m_chosenCategory.pk > 0)

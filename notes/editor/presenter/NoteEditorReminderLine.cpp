@@ -3,6 +3,7 @@
 #include "core/model/DateRemind.h"
 #include "core/model/NoteRemindModel.h"
 #include "core/model/RemindAction.h"
+#include "core/model/RemindStar.h"
 #include "core/model/WiFiTrigger.h"
 #include "core/reminders/dates/DateManager.h"
 #include "core/reminders/dates/NoteDateManager.h"
@@ -55,7 +56,7 @@ NoteEditorReminderLine NoteEditorReminderLine::fromModel(const NoteRemindModel *
                                  cal, model->remindSpecify(), cycle));
     }
     line.isSet = true;
-    line.showStar = model->remindStarType() == 1;
+    line.showStar = model->remindStarType() == RemindStar::Important;
     line.showDelay = NoteRemindManager::isDelayWithDelayTime(model->remindDelayTime());
     if (line.showStar)
         line.starTip = model->remindRealDateTime();

@@ -16,8 +16,7 @@ void NoteRowActions::copy(const NoteDetail *note)
         clipboard->clear();
         clipboard->setText(note->content());
     }
-    if (m_services.feedback)
-        m_services.feedback->showToast(QStringLiteral("复制成功"), m_anchor);
+    m_services.feedback->showToast(QStringLiteral("复制成功"), m_anchor);
 }
 
 void NoteRowActions::complete(NoteDetail *note)
@@ -48,6 +47,5 @@ void NoteRowActions::pushIfSaved(bool saved, const NoteKey &note)
 
 void NoteRowActions::push(const NoteKey &note)
 {
-    if (m_services.events)
-        emit m_services.events->syncPushNoteDatas(note);
+    emit m_services.events->syncPushNoteDatas(note);
 }

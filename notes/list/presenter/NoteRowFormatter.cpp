@@ -3,7 +3,9 @@
 #include "core/model/DateRemind.h"
 #include "core/model/NoteDetail.h"
 #include "core/model/RemindAction.h"
+#include "core/model/RemindStar.h"
 #include "core/model/WiFiRemindStatus.h"
+#include "core/model/WiFiTrigger.h"
 #include "core/reminders/dates/DateManager.h"
 #include "core/reminders/dates/NoteDateManager.h"
 #include "core/reminders/wifi/WiFiRemindManager.h"
@@ -88,9 +90,9 @@ NoteRowLook NoteRowFormatter::format(const NoteDetail *note, const DateRemind *r
 
     if (!wifiIds.isEmpty()) {
         const QString names = WiFiRemindManager::getWiFiNamesWithWiFiIds(remind->context(), wifiIds);
-        look.dateText =
-            (remind->connectWifiType() == 0 ? QStringLiteral("连接:%1") : QStringLiteral("断开:%1"))
-                .arg(names);
+        look.dateText = (remind->connectWifiType() == WiFiTrigger::OnJoin ? QStringLiteral("连接:%1")
+                                                                          : QStringLiteral("断开:%1"))
+                            .arg(names);
     } else {
         const CalendarIdentifier cal =
             NoteDateManager::getCalendarIdentifierWithDateType(remind->remindDateType());
@@ -122,7 +124,7 @@ NoteRowLook NoteRowFormatter::format(const NoteDetail *note, const DateRemind *r
     look.showDelay = snoozed;
     if (snoozed)
         look.delayTip = remind->remindDelayTime();
-    if (remind->remindRType() == 1) {
+    if (remind->remindRType() == RemindStar::Important) {
         look.showStar = true;
         look.starTip = snoozed ? remind->remindDelayTime()
                                : NoteDateManager::getValidStarDateTimeWithDate(occurrence, importantMinutes);

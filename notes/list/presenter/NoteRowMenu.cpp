@@ -3,6 +3,7 @@
 #include "core/model/DateRemind.h"
 #include "core/model/NoteDetail.h"
 #include "core/model/RemindAction.h"
+#include "core/model/RemindStar.h"
 #include "core/reminders/dates/DateManager.h"
 #include "platform/base/Clock.h"
 
@@ -31,7 +32,7 @@ NoteRowMenu NoteRowMenu::forNote(const NoteDetail *note)
         {Delete, QStringLiteral("删除"), true},
         {0, {}, true},
         {ClearRemind, QStringLiteral("清除提醒"), active},
-        {ClearImportant, QStringLiteral("清除重要"), r && r->remindRType() == 1},
+        {ClearImportant, QStringLiteral("清除重要"), r && r->remindRType() == RemindStar::Important},
     };
     if (!active)
         return menu;

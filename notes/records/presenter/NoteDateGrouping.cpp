@@ -1,5 +1,7 @@
 #include "notes/records/presenter/NoteDateGrouping.h"
 
+#include "core/model/RemindAction.h"
+#include "core/model/RowAction.h"
 #include "core/model/WiFiRemindStatus.h"
 #include "core/reminders/dates/DateManager.h"
 #include "core/reminders/dates/NoteDateManager.h"
@@ -41,7 +43,7 @@ NoteDateGrouping::Now::Now(const QDateTime &at) : now(at.toMSecsSinceEpoch())
 std::optional<NoteDateGrouping::Timing> NoteDateGrouping::timing(const Values &v)
 {
     // Deleted notes wait for the push only; a cleared reminder keeps its date or networks but is over.
-    if (v.noteActionType == 3 || v.remindActionType == 3)
+    if (v.noteActionType == RowAction::Deleted || v.remindActionType == RemindAction::Cleared)
         return std::nullopt;
     Timing t;
     if (!blank(v.wifiIds)) {

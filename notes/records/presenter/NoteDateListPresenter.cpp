@@ -1,6 +1,7 @@
 #include "notes/records/presenter/NoteDateListPresenter.h"
 
 #include "core/model/NoteDetail.h"
+#include "core/model/RowAction.h"
 #include "notes/records/presenter/NoteDateListModel.h"
 #include "notes/records/presenter/NoteDateSource.h"
 #include "platform/base/Clock.h"
@@ -22,21 +23,19 @@ NoteDateListPresenter::NoteDateListPresenter(const Services &services, QObject *
     });
     connect(m_source, &NoteDateSource::looksChanged, m_model, &NoteDateListModel::refreshLooks);
     // A jump of the clock (a wake from suspend) may move every group.
-    if (m_services.clock)
-        connect(m_services.clock, &Clock::jumped, this, &NoteDateListPresenter::timeMoved);
+    connect(m_services.clock, &Clock::jumped, this, &NoteDateListPresenter::timeMoved);
     // Nothing of an account is held across a sign-out.
-    if (m_services.session)
-        connect(m_services.session, &Session::signedOut, this, [this] {
-            ++m_wake;
-            m_model->clear();
-        });
+    connect(m_services.session, &Session::signedOut, this, [this] {
+        ++m_wake;
+        m_model->clear();
+    });
 }
 
 NoteDateListPresenter::~NoteDateListPresenter() = default;
 
 QDateTime NoteDateListPresenter::now() const
 {
-    return m_services.clock ? m_services.clock->now() : QDateTime::currentDateTime();
+    return m_services.clock->now();
 }
 
 void NoteDateListPresenter::didSelectItemWithPopUps(const NoteRecordPopUps &popUps)
@@ -63,7 +62,7 @@ void NoteDateListPresenter::timeMoved()
 void NoteDateListPresenter::scheduleNextChange()
 {
     const quint64 wake = ++m_wake;
-    if (!m_services.scheduler || !m_model->isLoaded())
+    if (!m_model->isLoaded())
         return;
     const QDateTime at = now();
     const qint64 next = m_model->nextChange(at);
@@ -87,19 +86,18 @@ NoteDateMenu NoteDateListPresenter::openMenu(int row) const
 void NoteDateListPresenter::triggerMenuItem(int row, int tag)
 {
     const NoteDateMenu menu = openMenu(row);
-    if (!menu.allows(tag) || !m_services.store)
+    if (!menu.allows(tag))
         return;
     auto *n =
         m_services.store->existing<NoteDetail>(ObjectId{NoteDetail::entity().index, m_model->keyAt(row)});
-    if (!n || n->isDeleted() || n->actionType() == 3)
+    if (!n || n->isDeleted() || n->actionType() == RowAction::Deleted)
         return;
     switch (tag) {
     case NoteDateMenu::Copy:
         m_actions.copy(n);
         break;
     case NoteDateMenu::Detail:
-        if (m_services.events)
-            emit m_services.events->reloadLeftHomeList(LeftHomeListReload::selectNote(n->cId()));
+        emit m_services.events->reloadLeftHomeList(LeftHomeListReload::selectNote(n->cId()));
         break;
     case NoteDateMenu::Delete:
         // The save's change set takes the row out and recounts the headers.

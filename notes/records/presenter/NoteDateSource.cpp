@@ -2,6 +2,8 @@
 
 #include "core/model/DateRemind.h"
 #include "core/model/NoteDetail.h"
+#include "core/model/RowAction.h"
+#include "core/model/TouchedNotes.h"
 #include "platform/store/Context.h"
 
 NoteDateSource::NoteDateSource(Context *store, QObject *parent) : QObject(parent), m_store(store)
@@ -16,7 +18,7 @@ QList<NoteDateSource::Item> NoteDateSource::fetch(const QString &classId)
     if (!m_store)
         return items;
     Predicate where = Predicate::isNotNull(QStringLiteral("remind")) &&
-                      Predicate::notEquals(QStringLiteral("actionType"), 3);
+                      Predicate::notEquals(QStringLiteral("actionType"), RowAction::Deleted);
     if (!classId.isEmpty())
         where = where && Predicate::equals(QStringLiteral("classId"), classId);
     enum Column
@@ -123,29 +125,9 @@ void NoteDateSource::storeChanged(const StoreChanges &changes)
     const StoreChanges::Entity reminds = changes.entity(QStringLiteral("DateRemind"));
     if (notes.isEmpty() && reminds.isEmpty())
         return;
-    QSet<qint64> touched;
-    for (qint64 pk : notes.inserted)
-        touched.insert(pk);
-    for (const StoreChanges::Updated &u : notes.updated)
-        touched.insert(u.pk);
-    for (qint64 pk : notes.deleted)
-        touched.insert(pk);
-    auto remindTouched = [&](qint64 pk) {
-        auto *r = m_store->existing<DateRemind>(ObjectId{DateRemind::entity().index, pk});
-        const NoteDetail *n = r ? r->noteDetail() : nullptr;
-        if (n)
-            touched.insert(n->objectId().pk);
-        if (const qint64 before = m_noteOfRemind.value(pk))
-            touched.insert(before);
-    };
-    for (qint64 pk : reminds.inserted)
-        remindTouched(pk);
-    for (const StoreChanges::Updated &u : reminds.updated)
-        remindTouched(u.pk);
-    for (qint64 pk : reminds.deleted) {
-        if (const qint64 before = m_noteOfRemind.take(pk))
-            touched.insert(before);
-    }
+    const QSet<qint64> touched = TouchedNotes::of(*m_store, changes, m_noteOfRemind);
+    for (qint64 pk : reminds.deleted)
+        m_noteOfRemind.remove(pk);
     if (!touched.isEmpty())
         emit itemsChanged(touched);
 }

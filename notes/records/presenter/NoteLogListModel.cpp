@@ -133,11 +133,6 @@ void NoteLogListModel::clear()
     endResetModel();
 }
 
-int NoteLogListModel::pagesShown() const
-{
-    return (m_shown + PageSize - 1) / PageSize;
-}
-
 int NoteLogListModel::rowCount(const QModelIndex &parent) const
 {
     return parent.isValid() ? 0 : m_shown;

@@ -55,8 +55,6 @@ public:
 
     Filter filter() const { return m_filter; }
     int matchCount() const { return int(m_matches.size()); }
-    // The pages shown: 1 after a reload with matches, 0 without.
-    int pagesShown() const;
 
     int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;

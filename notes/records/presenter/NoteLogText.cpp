@@ -1,4 +1,5 @@
 #include "notes/records/presenter/NoteLogText.h"
+#include "core/model/RowAction.h"
 
 #include <QVariantMap>
 
@@ -68,7 +69,7 @@ NoteLogText NoteLogText::build(const QString &content, const QVariant &diffItems
         for (qsizetype i = 0; i < content.size(); ++i)
             if (marks[size_t(i)] != RemovedBit)
                 out.m_after.append(content.at(i));
-    } else if (actionType == 3) {
+    } else if (actionType == RowAction::Deleted) {
         std::fill(marks.begin(), marks.end(), RemovedBit);
     }
     qsizetype start = 0;

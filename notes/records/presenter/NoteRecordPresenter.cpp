@@ -1,6 +1,7 @@
 #include "notes/records/presenter/NoteRecordPresenter.h"
 
 #include "core/model/Classify.h"
+#include "core/model/RowAction.h"
 #include "notes/records/presenter/NoteRecordPopUpDelegate.h"
 #include "platform/store/Context.h"
 
@@ -63,13 +64,11 @@ void NoteRecordPresenter::confPopUpItemTitles()
     // Categories marked deleted wait for the push only: they are not offered.
     m_classArr.clear();
     m_items[SecondPopUp] = {QStringLiteral("全部分类")};
-    if (m_services.store) {
-        const QList<Classify *> categories = m_services.store->fetch<Classify>(
-            Predicate::notEquals(QStringLiteral("actionType"), 3), QStringLiteral("sort"));
-        for (const Classify *c : categories) {
-            m_classArr << CategoryKey{c->objectId().pk, c->classId()};
-            m_items[SecondPopUp] << c->name();
-        }
+    const QList<Classify *> categories = m_services.store->fetch<Classify>(
+        Predicate::notEquals(QStringLiteral("actionType"), RowAction::Deleted), QStringLiteral("sort"));
+    for (const Classify *c : categories) {
+        m_classArr << CategoryKey{c->objectId().pk, c->classId()};
+        m_items[SecondPopUp] << c->name();
     }
     for (int &selected : m_selected)
         selected = 0;

@@ -2,6 +2,8 @@
 
 #include "app/services/Services.h"
 #include "core/model/RemindAction.h"
+#include "core/model/RemindCalendar.h"
+#include "core/model/RemindStar.h"
 #include "core/model/UserSet.h"
 #include "core/reminders/dates/DateManager.h"
 #include "core/reminders/dates/NoteDateManager.h"
@@ -41,14 +43,14 @@ void DateRemindPresenter::showValue()
     // reminder set to 21:09 would fire at the second the window happened to open.
     QDateTime now = Clock::now();
     now.setTime(QTime(now.time().hour(), now.time().minute()));
-    m_lunar = m_remind.remindDateType() != 0;
+    m_lunar = m_remind.remindDateType() != RemindCalendar::Gregorian;
     const QDateTime start = DateManager::getDateFromString(m_remind.remindRealDateTime());
     m_startDate = start.isValid() ? start : now;
     // An end that is missing or does not parse is no end: the box is off and the picker offers a day later.
     const QDateTime end = DateManager::getDateFromString(m_remind.remindEndTime());
     m_endEnabled = end.isValid();
     m_endDate = end.isValid() ? end : DateManager::getAfterDaysWithDate(now, 1);
-    m_important = m_remind.remindStarType() != 0;
+    m_important = m_remind.remindStarType() != RemindStar::Normal;
     m_startEnabled = true;
     refreshRepeat();
     emit changed();
@@ -187,7 +189,7 @@ void DateRemindPresenter::confirm()
     NoteRemindModel result;
     if (m_startEnabled) {
         const QString start = DateManager::getStringFromDate(m_startDate);
-        result.setRemindDateType(m_lunar ? 1 : 0);
+        result.setRemindDateType(m_lunar ? RemindCalendar::Chinese : RemindCalendar::Gregorian);
         result.setRemindStartTime(start);
         // With chosen values the start may match none of them: the stored occurrence is the first one
         // that does (the start itself when no occurrence comes before the end).
@@ -201,7 +203,7 @@ void DateRemindPresenter::confirm()
         result.setRemindInterval(m_remind.remindInterval());
         if (m_endEnabled)
             result.setRemindEndTime(DateManager::getStringFromDate(m_endDate));
-        result.setRemindStarType(m_important ? 1 : 0);
+        result.setRemindStarType(m_important ? RemindStar::Important : RemindStar::Normal);
     } else {
         result.setRemindActionType(RemindAction::Cleared);
     }

@@ -55,12 +55,12 @@ QStringList NoteRemindRepeatPresenter::labelsFor(int cycleType, CalendarIdentifi
 {
     const bool lunar = calendar == CalendarIdentifier::Chinese;
     switch (cycleType) {
-    case 2:
+    case RemindCycle::Week:
         return DateNumberTransform::showChineseWeekWithNumberWeekArr(numberTexts(7));
-    case 3:
+    case RemindCycle::Month:
         return lunar ? DateNumberTransform::showChineseDayWithNumberDayArr(numberTexts(30))
                      : numbered(31, QStringLiteral("号"));
-    case 5:
+    case RemindCycle::Year:
         return lunar ? DateNumberTransform::showChineseMonthWithNumberMonthArr(numberTexts(12))
                      : numbered(12, QStringLiteral("月"));
     default:

@@ -213,7 +213,7 @@ void WIFIRemindPresenter::confirm()
         NoteRemindModel result;
         result.setRemindActionType(RemindAction::Set);
         result.setConnectWifiIds(ids.join(QLatin1Char(',')));
-        result.setConnectWifiType(m_join ? 0 : 1);
+        result.setConnectWifiType(m_join ? WiFiTrigger::OnJoin : WiFiTrigger::OnLeave);
         m_remind = result;
         emit confirmed(result);
     }

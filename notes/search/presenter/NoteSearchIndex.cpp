@@ -3,6 +3,7 @@
 #include "core/model/DateRemind.h"
 #include "core/model/NoteDetail.h"
 #include "core/model/NoteLog.h"
+#include "core/model/RowAction.h"
 #include "platform/store/Context.h"
 #include "platform/store/StoreChanges.h"
 
@@ -52,8 +53,8 @@ void NoteSearchIndex::build()
         return;
     const bool notes = m_scope == Scope::Notes;
     const FetchedValues values =
-        notes ? m_store->fetchValues<NoteDetail>(Predicate::notEquals(QStringLiteral("actionType"), 3),
-                                                 {Content, Sort})
+        notes ? m_store->fetchValues<NoteDetail>(
+                    Predicate::notEquals(QStringLiteral("actionType"), RowAction::Deleted), {Content, Sort})
               : m_store->fetchValues<NoteLog>(Predicate(), {Content, Sort});
     for (qsizetype i = 0; i < values.size(); ++i)
         m_index.insert(values.keys.at(i), values.at(i, 1).toLongLong(), values.at(i, 0).toString());
@@ -63,7 +64,7 @@ void NoteSearchIndex::refresh(qint64 key)
 {
     if (m_scope == Scope::Notes) {
         auto *n = m_store->existing<NoteDetail>(ObjectId{NoteDetail::entity().index, key});
-        if (!n || n->isDeleted() || n->actionType() == 3)
+        if (!n || n->isDeleted() || n->actionType() == RowAction::Deleted)
             m_index.remove(key);
         else
             m_index.insert(key, n->sort(), n->content());

@@ -247,7 +247,7 @@ private slots:
         // A pull: one note changed (still a hit), one added, one marked deleted, one removed.
         bool saved = false;
         m_fx.store()->saveInBackground(
-            [this](Context &bg) {
+            [](Context &bg) {
                 bg.findFirstByAttribute<NoteDetail>("cId", "c0")
                     ->setContent(QStringLiteral("plan trip to Xi'an"));
                 bg.findFirstByAttribute<NoteDetail>("cId", "c2")->setActionType(3);

@@ -148,15 +148,17 @@ private slots:
         QCOMPARE(KeychainWait::deviceId(*ids).size(), 36);
     }
 
-    void deviceIdIsStableUpperCaseAndRenewedAfterDelete()
+    void deviceIdIsStableUpperCaseAndRenewedWhenTheKeychainLostIt()
     {
         const QString id = KeychainWait::deviceId(*ids);
         QVERIFY(QRegularExpression("^[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}$")
                     .match(id)
                     .hasMatch());
         QCOMPARE(KeychainWait::deviceId(*ids), id);
-        ids->deleteKeyChain();
-        const QString renewed = KeychainWait::deviceId(*ids);
+        // Gone from the keychain: the next start makes a fresh one and keeps it.
+        keychain->items.remove(UUIDTool::KeychainKey);
+        UUIDTool nextStart(*items);
+        const QString renewed = KeychainWait::deviceId(nextStart);
         QVERIFY(renewed != id);
         QCOMPARE(KeychainWait::load(*items, UUIDTool::KeychainKey).toString(), renewed);
     }

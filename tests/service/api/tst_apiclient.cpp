@@ -98,10 +98,10 @@ private slots:
         ServiceFixture f;
         QVERIFY(f.signIn());
         auto r = f.run([&](auto ok, auto fail) {
-            f.api->searchNoteWithParams({{"key", "a+b &c=d/中"}, {"n", 5}}, nullptr, ok, fail);
+            f.api->loadLogNoteListWithParams({{"key", "a+b &c=d/中"}, {"n", 5}}, nullptr, ok, fail);
         });
         QVERIFY(r->succeeded);
-        const StandinRequest req = f.service->lastRequest("note/content/search");
+        const StandinRequest req = f.service->lastRequest("note/log/timeAxis");
         QCOMPARE(req.params.value("key").toString(), QStringLiteral("a+b &c=d/中"));
         QCOMPARE(req.params.value("n").toString(), QStringLiteral("5"));
     }

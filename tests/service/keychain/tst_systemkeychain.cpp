@@ -45,7 +45,7 @@ private slots:
         QCOMPARE(id.size(), 36);
         QCOMPARE(KeychainWait::deviceId(ids), id);
         QVERIFY(!KeychainWait::savePassword(passwords, QString(), QStringLiteral("tester")));
-        ids.deleteKeyChain();
+        items.remove(UUIDTool::KeychainKey);
         QVERIFY(t.elapsed() < 60000);
     }
 

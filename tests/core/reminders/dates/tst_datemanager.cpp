@@ -83,12 +83,9 @@ private slots:
         QCOMPARE(DateManager::getStringFromDate(d), QStringLiteral("2021/3/7 9:05:04"));
         QCOMPARE(DateManager::getNoSecondDateStringFromDate(d), QStringLiteral("2021/3/7 9:05"));
         QCOMPARE(DateManager::getDateFromString(QStringLiteral("2021/3/7 9:05:04")), d);
-        QCOMPARE(DateManager::getShowYearMonthDayDateFromDate(d), QStringLiteral("2021/3/7"));
-        QCOMPARE(DateManager::getShowHourAndMinuteDateFromDate(d), QStringLiteral("09:05"));
         QCOMPARE(DateManager::getShowDateWithCalendarIdentifier(Greg, d),
                  QStringLiteral("2021年3月7日 09:05"));
         QVERIFY(DateManager::getStringFromDate(QDateTime()).isNull());
-        QCOMPARE(DateManager::getShowYearMonthDayDateFromDate(QDateTime()), QStringLiteral(""));
     }
 
     // Both formats read back what was written, in a zone with daylight saving too (the repeated autumn hour
@@ -142,7 +139,6 @@ private slots:
         const QDateTime b = QDateTime::fromMSecsSinceEpoch(firstPass + 3600000);
         QCOMPARE(DateManager::compareFromDate(a, b), -1);
         QCOMPARE(DateManager::compareFromDate(b, a), 1);
-        QCOMPARE(DateManager::getIntervalDaysFromDate(a, b), 0);
         QCOMPARE(DateManager::getInitSecondDateFromDate(a.addSecs(17)), a);
         QCOMPARE(DateManager::getStringFromDate(a), QStringLiteral("2024/10/27 2:30:00"));
     }
@@ -158,8 +154,6 @@ private slots:
                  QStringLiteral("9999/12/31 23:59:59"));
         QVERIFY(
             !DateManager::getAfterDaysWithDate(at(2024, 1, 1), std::numeric_limits<qint64>::max()).isValid());
-        QVERIFY(
-            !DateManager::getAfterHourWithDate(at(2024, 1, 1), std::numeric_limits<qint64>::min()).isValid());
     }
 
     void fixedSecondsVersusCalendarDays()
@@ -167,9 +161,6 @@ private slots:
         TestEnv::setTimeZone("Europe/Berlin");
         const QDateTime before = at(2024, 3, 30, 9);
         QCOMPARE(DateManager::getAfterDaysWithDate(before, 1), at(2024, 3, 31, 10));
-        QCOMPARE(DateManager::getAfterWeekWithDate(before, 1), at(2024, 4, 6, 9));
-        QCOMPARE(DateManager::getIntervalDaysFromDate(at(2024, 3, 30, 9), at(2024, 3, 31, 9)), 0);
-        QCOMPARE(DateManager::getIntervalDaysFromDate(at(2024, 3, 31, 9), at(2024, 3, 29, 9)), -1);
     }
 
     void fieldsAndReplacements()
@@ -177,28 +168,15 @@ private slots:
         const QDateTime d = at(2025, 8, 13, 7, 45, 30); // lunar 2025 leap 6 day 20
         QCOMPARE(DateManager::getWeekWithDate(at(2024, 10, 13)), 7);
         QCOMPARE(DateManager::getWeekWithDate(at(2024, 10, 14)), 1);
-        QCOMPARE(DateManager::getYearWithCalendarIdentifier(Lunar, d), 2025);
-        QCOMPARE(DateManager::getMonthWithCalendarIdentifier(Lunar, d), 6);
-        QCOMPARE(DateManager::getDayWithCalendarIdentifier(Lunar, d), 20);
-        QCOMPARE(DateManager::getDayWithCalendarIdentifier(Lunar, QDateTime()), 0);
-        QVERIFY(DateManager::getDateComponentWithCalendarIdentifier(Lunar, d).leapMonth);
         QCOMPARE(DateManager::getDaysWithCalendarIdentifier(Lunar, d), 29);
         QCOMPARE(DateManager::getDaysWithCalendarIdentifier(Greg, d), 31);
         QCOMPARE(DateManager::getADayWithCalendarIdentifier(Greg, at(2024, 4, 5), 31), at(2024, 5, 1));
-        QCOMPARE(DateManager::getAMonthWithCalendarIdentifier(Lunar, d, 7), at(2025, 9, 11, 7, 45, 30));
         QCOMPARE(DateManager::getAHourAndMinuteWithDate(d, 18, 5), at(2025, 8, 13, 18, 5, 30));
         QCOMPARE(DateManager::getInitSecondDateFromDate(d), at(2025, 8, 13, 7, 45));
         QCOMPARE(DateManager::getAfterMonthWithCalendarIdentifier(Greg, at(2024, 1, 31), 1), at(2024, 2, 29));
-        QCOMPARE(DateManager::getAfterYearWithCalendarIdentifier(Lunar, d, 1), at(2026, 8, 2, 7, 45, 30));
-        QCOMPARE(DateManager::getGregorianDateFromDate(d, 8, 15), at(2025, 10, 6, 7, 45));
         QCOMPARE(DateManager::compareFromDate(at(2024, 1, 1), at(2024, 1, 2)), -1);
         QCOMPARE(DateManager::compareFromDate(at(2024, 1, 2), at(2024, 1, 2)), 0);
         QCOMPARE(DateManager::compareFromDate(at(2024, 1, 3), at(2024, 1, 2)), 1);
-        const DateComponents diff = DateManager::getDifferFromDate(at(2023, 1, 31, 8), at(2024, 3, 1, 9, 30));
-        QCOMPARE((QList<int>{diff.year, diff.month, diff.day, diff.hour, diff.minute}),
-                 (QList<int>{1, 1, 1, 1, 30}));
-        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-        QCOMPARE(DateManager::getSystemWeekWithDate(at(2024, 10, 13)), 1);
     }
 
     void showTexts()
@@ -225,11 +203,6 @@ private slots:
                  (QStringList{"冬月", "腊月", "正月"}));
         QCOMPARE(DateNumberTransform::showChineseDayWithNumberDayArr({"20", "21", "10", "30", "31"}),
                  (QStringList{"二十", "廿一", "初十", "三十"}));
-        QCOMPARE(DateNumberTransform::showNumberWeekWithChineseWeekArr({"周三", "周八"}), (QStringList{"3"}));
-        QCOMPARE(DateNumberTransform::showNumberMonthWithChineseMonthArr({"腊月", "冬月", "十一月"}),
-                 (QStringList{"12", "11"}));
-        QCOMPARE(DateNumberTransform::showNumberDayWithChineseDayArr({"廿九", "十五", "三十一"}),
-                 (QStringList{"29", "15"}));
     }
 };
 

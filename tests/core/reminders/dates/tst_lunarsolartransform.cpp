@@ -119,12 +119,10 @@ private slots:
             QVERIFY2(
                 !LunarSolarTransform::solarToLunar(s),
                 qPrintable(QStringLiteral("%1-%2-%3").arg(s.solarYear).arg(s.solarMonth).arg(s.solarDay)));
-            LunarSolarTransform::constellationFromSolar(s);
         }
         for (const Lunar &l : {Lunar(INT_MIN, 1, 1), Lunar(INT_MAX, 1, 1), Lunar(2025, INT_MIN, 1),
                                Lunar(2025, 1, INT_MAX), Lunar(2025, 1, INT_MIN), Lunar(2025, 0, 1, true)})
             QVERIFY(!LunarSolarTransform::lunarToSolar(l));
-        QCOMPARE(LunarSolarTransform::formatWithLunar(Lunar(2025, 13, 31)), QStringLiteral("2025--"));
         // Day numbers far outside any calendar give no date; the formula holds over the whole QDate range.
         QCOMPARE(LunarSolarTransform::SolarFromInt(std::numeric_limits<qint64>::max()), Solar());
         QCOMPARE(LunarSolarTransform::SolarFromInt(std::numeric_limits<qint64>::min()), Solar());
@@ -159,38 +157,9 @@ private slots:
         }
     }
 
-    void formatAndFacade()
+    void facade()
     {
-        QCOMPARE(LunarSolarTransform::formatWithLunar(Lunar(2025, 6, 21, true)),
-                 QStringLiteral("2025-六月-廿一"));
-        QCOMPARE(LunarSolarTransform::formatWithLunar(Lunar(2024, 12, 20)), QStringLiteral("2024-腊月-二十"));
-        QStringList parts;
-        CalendarManager::resultWithLunar(Lunar(2024, 11, 30),
-                                         [&](const QString &y, const QString &m, const QString &d) {
-                                             parts = {y, m, d};
-                                         });
-        QCOMPARE(parts, (QStringList{"2024", "冬月", "三十"}));
         QCOMPARE(CalendarManager::obtainLunarFromSolar(Solar(2027, 2, 6)), std::optional(Lunar(2027, 1, 1)));
-        QCOMPARE(CalendarManager::obtainSolarFromLunar(Lunar(2030, 1, 1)), std::optional(Solar(2030, 2, 3)));
-    }
-
-    void constellation_data()
-    {
-        QTest::addColumn<Solar>("solar");
-        QTest::addColumn<QString>("sign");
-        QTest::newRow("jan 19") << Solar(2024, 1, 19) << "摩羯座";
-        QTest::newRow("jan 20") << Solar(2024, 1, 20) << "水瓶座";
-        QTest::newRow("mar 21") << Solar(2024, 3, 21) << "白羊座";
-        QTest::newRow("dec 21") << Solar(2024, 12, 21) << "射手座";
-        QTest::newRow("dec 22") << Solar(2024, 12, 22) << "摩羯座";
-        QTest::newRow("impossible") << Solar(2024, 13, 1) << "";
-    }
-
-    void constellation()
-    {
-        QFETCH(Solar, solar);
-        QFETCH(QString, sign);
-        QCOMPARE(CalendarManager::obtainConstellationFromSolar(solar), sign);
     }
 };
 

@@ -1,3 +1,4 @@
+#include "core/model/RemindCycle.h"
 #include "core/reminders/dates/DateManager.h"
 #include "core/reminders/dates/NoteDateManager.h"
 #include "platform/base/Clock.h"
@@ -514,28 +515,18 @@ private slots:
         }
     }
 
+    // Whole steps of days, months or years, at least one, to the first after now.
     void advances()
     {
         Clock::setNow(d("2024/10/16 15:20:00"));
-        QCOMPARE(NoteDateManager::getRealAfterDaysDateWithDate(d("2024/10/20 9:00:00"), 2),
-                 d("2024/10/22 9:00:00"));
-        QCOMPARE(NoteDateManager::getValidAfterDaysDateWithDate(d("2024/10/20 9:00:00"), 2),
-                 d("2024/10/20 9:00:00"));
-        QCOMPARE(NoteDateManager::getRealAfterDaysDateWithDate(d("2024/10/1 16:00:00"), 5),
-                 d("2024/10/16 16:00:00"));
-        QCOMPARE(
-            NoteDateManager::getRealAfterMonthsDateWithCalendarIdentifier(Greg, d("2023/12/31 9:00:00"), 2),
-            d("2024/10/31 9:00:00"));
-        QCOMPARE(
-            NoteDateManager::getValidAfterMonthsDateWithCalendarIdentifier(Greg, d("2024/10/16 15:30:00"), 1),
-            d("2024/10/16 15:30:00"));
-        QCOMPARE(
-            NoteDateManager::getRealAfterYearsDateWithCalendarIdentifier(Lunar, d("2025/8/3 9:00:00"), 1),
-            d("2026/7/23 9:00:00"));
-        QCOMPARE(
-            NoteDateManager::getValidAfterYearsDateWithCalendarIdentifier(Greg, d("2020/2/29 9:00:00"), 4),
-            d("2028/2/29 9:00:00"));
-        QVERIFY(!NoteDateManager::getRealAfterDaysDateWithDate(QDateTime(), 1).isValid());
+        auto real = [](CalendarIdentifier cal, const QDateTime &date, int cycle, qint64 steps) {
+            return NoteDateManager::nextRealDateWithCalendarIdentifier(cal, date, cycle, steps, {});
+        };
+        QCOMPARE(real(Greg, d("2024/10/20 9:00:00"), RemindCycle::Day, 2), d("2024/10/22 9:00:00"));
+        QCOMPARE(real(Greg, d("2024/10/1 16:00:00"), RemindCycle::Day, 5), d("2024/10/16 16:00:00"));
+        QCOMPARE(real(Greg, d("2023/12/31 9:00:00"), RemindCycle::Month, 2), d("2024/10/31 9:00:00"));
+        QCOMPARE(real(Lunar, d("2025/8/3 9:00:00"), RemindCycle::Year, 1), d("2026/7/23 9:00:00"));
+        QVERIFY(!real(Greg, QDateTime(), RemindCycle::Day, 1).isValid());
     }
 
     void importantReminderTime_data()

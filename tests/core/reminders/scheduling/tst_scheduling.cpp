@@ -8,6 +8,7 @@
 #include "core/reminders/scheduling/NoteRemindManager.h"
 #include "core/reminders/scheduling/ReminderScheduler.h"
 #include "platform/base/Clock.h"
+#include "platform/calendar/Calendar.h"
 #include "platform/store/Context.h"
 #include "platform/store/Store.h"
 #include "platform/store/StoreChanges.h"
@@ -359,7 +360,7 @@ private slots:
     {
         // 17 February 2026 is the first day of a lunar year.
         const QDateTime start(QDate(2026, 2, 17), QTime(9, 0));
-        QCOMPARE(DateManager::getDayWithCalendarIdentifier(CalendarIdentifier::Chinese, start), 1);
+        QCOMPARE(Calendar::components(CalendarIdentifier::Chinese, start).day, 1);
         QVERIFY(reminds().addUserNotificationWithCalendarIdentifier(CalendarIdentifier::Chinese, start, 3, 1,
                                                                     {}, {}, "t", "c1"));
         const auto pending = center()->scheduledNotification("c1");
@@ -367,8 +368,7 @@ private slots:
         QVERIFY(!pending->repeatInterval.isRepeating());
         QVERIFY(pending->deliveryDate > now());
         QVERIFY(pending->deliveryDate < now().addDays(31));
-        QCOMPARE(
-            DateManager::getDayWithCalendarIdentifier(CalendarIdentifier::Chinese, pending->deliveryDate), 1);
+        QCOMPARE(Calendar::components(CalendarIdentifier::Chinese, pending->deliveryDate).day, 1);
         QCOMPARE(pending->deliveryDate.time(), QTime(9, 0));
     }
 
@@ -462,20 +462,6 @@ private slots:
         QVERIFY(center()->scheduleLog().isEmpty());
         QVERIFY(reminds().addDelayUserNotificationWithDate(now().addSecs(1800), "t", "c1"));
         QCOMPARE(repeatText(center()->scheduledNotification("c1")->repeatInterval), QString("none"));
-    }
-
-    void addNoExist()
-    {
-        const QDateTime d = at("2026/3/1 8:00:00");
-        // Ended reminder: nothing, still success.
-        QVERIFY(reminds().addNoExistUserNotificationWithCalendarIdentifier(
-            CalendarIdentifier::Gregorian, d, 1, 1, {}, at("2026/3/5 0:00:00"), "t", "c1"));
-        QVERIFY(pendingIds().isEmpty());
-        QVERIFY(reminds().addNoExistUserNotificationWithCalendarIdentifier(CalendarIdentifier::Gregorian, d,
-                                                                           1, 1, {}, {}, "t", "c1"));
-        QVERIFY(reminds().addNoExistUserNotificationWithCalendarIdentifier(CalendarIdentifier::Gregorian, d,
-                                                                           2, 1, {}, {}, "t", "c1"));
-        QCOMPARE(center()->scheduleLog().size(), 1);
     }
 
     void limitKeepsTheNearest()
