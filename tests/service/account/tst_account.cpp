@@ -157,7 +157,7 @@ private slots:
         QCOMPARE(KeychainWait::deviceId(*ids), id);
         // Gone from the keychain: the next start makes a fresh one and keeps it.
         keychain->items.remove(UUIDTool::KeychainKey);
-        UUIDTool nextStart(*items);
+        UUIDTool nextStart(*items, folder + "/data");
         const QString renewed = KeychainWait::deviceId(nextStart);
         QVERIFY(renewed != id);
         QCOMPARE(KeychainWait::load(*items, UUIDTool::KeychainKey).toString(), renewed);
