@@ -29,6 +29,8 @@ QPointer<QWidget> &currentWindowSlot()
 struct OpenSheet
 {
     QPointer<QMessageBox> box;
+    // The same object, for finding it while it is being destroyed (then it is no QMessageBox any more).
+    const QObject *object = nullptr;
     QString key;
     std::shared_ptr<std::vector<AlertManager::Handler>> handlers;
 };
@@ -255,7 +257,7 @@ void AlertManager::beginSheet(QMessageBox *alert, Handler handler, QWidget *wind
     // The same message still open: asked again (two requests failing alike) it is not stacked.
     const QString key = sheetKey(alert);
     QList<OpenSheet> &sheets = openSheetList();
-    sheets.removeIf([](const OpenSheet &sheet) { return !sheet.box; });
+    sheets.removeIf([](const OpenSheet &sheet) { return sheet.box.isNull(); });
     for (const OpenSheet &sheet : std::as_const(sheets)) {
         if (sheet.key == key && sheet.box->isVisible()) {
             sheet.handlers->push_back(std::move(handler));
@@ -278,7 +280,7 @@ void AlertManager::beginSheet(QMessageBox *alert, Handler handler, QWidget *wind
     auto answered = std::make_shared<bool>(false);
     auto handlers = std::make_shared<std::vector<Handler>>();
     handlers->push_back(std::move(handler));
-    sheets.append(OpenSheet{alert, key, handlers});
+    sheets.append(OpenSheet{alert, alert, key, handlers});
     const auto answerAll = [handlers](bool first) {
         const std::vector<Handler> all = std::move(*handlers);
         handlers->clear();
@@ -297,12 +299,13 @@ void AlertManager::beginSheet(QMessageBox *alert, Handler handler, QWidget *wind
         *answered = true;
         const bool first = done && alert->clickedButton() == done;
         // Answered: a new sheet with this text is a new question.
-        openSheetList().removeIf([alert](const OpenSheet &sheet) { return sheet.box == alert; });
+        openSheetList().removeIf([alert](const OpenSheet &sheet) { return sheet.object == alert; });
         alert->deleteLater();
         answerAll(first);
     });
-    QObject::connect(alert, &QObject::destroyed, qApp, [answered, answerAll] {
-        openSheetList().removeIf([](const OpenSheet &sheet) { return !sheet.box; });
+    QObject::connect(alert, &QObject::destroyed, qApp, [answered, answerAll](QObject *gone) {
+        openSheetList().removeIf(
+            [gone](const OpenSheet &sheet) { return sheet.object == gone || sheet.box.isNull(); });
         if (*answered)
             return;
         *answered = true;
