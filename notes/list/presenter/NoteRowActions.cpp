@@ -1,22 +1,16 @@
 #include "notes/list/presenter/NoteRowActions.h"
 
+#include "app/services/ClipboardCopy.h"
 #include "app/services/StoreSaver.h"
 #include "core/model/NoteDetail.h"
 #include "core/operations/NoteActionManager.h"
 #include "platform/base/UserFeedback.h"
 
-#include <QClipboard>
-#include <QGuiApplication>
-
 void NoteRowActions::copy(const NoteDetail *note)
 {
     if (!note)
         return;
-    if (auto *clipboard = QGuiApplication::clipboard()) {
-        clipboard->clear();
-        clipboard->setText(note->content());
-    }
-    m_services.feedback->showToast(QStringLiteral("复制成功"), m_anchor);
+    ClipboardCopy::copy(note->content(), *m_services.feedback, m_anchor);
 }
 
 void NoteRowActions::complete(NoteDetail *note)

@@ -1,5 +1,6 @@
 #include "notes/records/presenter/NoteCompleteListPresenter.h"
 
+#include "app/services/ClipboardCopy.h"
 #include "core/model/NoteComplete.h"
 #include "core/reminders/dates/RecordTimeRange.h"
 #include "notes/records/presenter/NoteCompleteListModel.h"
@@ -9,9 +10,6 @@
 #include "platform/base/Session.h"
 #include "platform/store/Context.h"
 #include "service/sync/RecordPager.h"
-
-#include <QClipboard>
-#include <QGuiApplication>
 
 NoteCompleteListPresenter::NoteCompleteListPresenter(const Services &services, QObject *parent)
     : QObject(parent), m_services(services), m_source(new NoteCompleteSource(services.store, this)),
@@ -249,11 +247,7 @@ void NoteCompleteListPresenter::noteAction(int row, int tag)
         return;
     switch (tag) {
     case Copy:
-        if (QClipboard *clipboard = QGuiApplication::clipboard()) {
-            clipboard->clear();
-            clipboard->setText(m_model->contentAt(row));
-        }
-        m_services.feedback->showToast(QStringLiteral("复制成功"), m_anchor);
+        ClipboardCopy::copy(m_model->contentAt(row), *m_services.feedback, m_anchor);
         break;
     case Delete:
         deleteNoteLogWithNote(m_model->tIdAt(row));

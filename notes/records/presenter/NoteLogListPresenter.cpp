@@ -1,14 +1,12 @@
 #include "notes/records/presenter/NoteLogListPresenter.h"
 
+#include "app/services/ClipboardCopy.h"
 #include "core/model/NoteLog.h"
 #include "notes/records/presenter/NoteLogListModel.h"
 #include "notes/records/presenter/RecordDeletion.h"
 #include "platform/base/Clock.h"
 #include "platform/base/Session.h"
 #include "platform/store/Context.h"
-
-#include <QClipboard>
-#include <QGuiApplication>
 
 NoteLogListPresenter::NoteLogListPresenter(const Services &services, QObject *parent)
     : QObject(parent), m_services(services), m_model(new NoteLogListModel(services.store, this))
@@ -143,11 +141,7 @@ void NoteLogListPresenter::triggerMenuItem(int row, int tag)
         return;
     const qint64 key = m_model->keyAt(row);
     if (tag == Copy) {
-        if (auto *clipboard = QGuiApplication::clipboard()) {
-            clipboard->clear();
-            clipboard->setText(m_model->cellAt(row).text.textAfterChange());
-        }
-        m_services.feedback->showToast(QStringLiteral("复制成功"), m_anchor);
+        ClipboardCopy::copy(m_model->cellAt(row).text.textAfterChange(), *m_services.feedback, m_anchor);
     } else if (tag == Delete) {
         deleteNoteLogWithKey(key);
     }

@@ -1,5 +1,6 @@
 #include "notes/search/presenter/NoteSearchPresenter.h"
 
+#include "app/services/ClipboardCopy.h"
 #include "core/model/NoteLog.h"
 #include "notes/records/presenter/NoteLogText.h"
 #include "notes/records/presenter/RecordDeletion.h"
@@ -9,9 +10,6 @@
 #include "platform/store/Context.h"
 #include "platform/store/StoreChanges.h"
 #include "service/sync/RecordPager.h"
-
-#include <QClipboard>
-#include <QGuiApplication>
 
 NoteSearchPresenter::NoteSearchPresenter(const Services &services, QObject *parent)
     : QObject(parent), m_services(services), m_notes(new NoteSearchIndex(services.store, Scope::Notes, this)),
@@ -128,11 +126,7 @@ void NoteSearchPresenter::triggerMenuItem(int row, int tag)
 
 void NoteSearchPresenter::copy(const QString &text)
 {
-    if (auto *clipboard = QGuiApplication::clipboard()) {
-        clipboard->clear();
-        clipboard->setText(text);
-    }
-    m_services.feedback->showToast(QStringLiteral("复制成功"), m_anchor);
+    ClipboardCopy::copy(text, *m_services.feedback, m_anchor);
 }
 
 void NoteSearchPresenter::deleteNoteLog(qint64 key)
