@@ -6,28 +6,9 @@
 
 #include <QDebug>
 
-#include <cmath>
-
 namespace {
 
 const QString RestorePendingKey = QStringLiteral("restorePullPending");
-
-std::optional<qint64> integerOf(const QJsonValue &value)
-{
-    if (value.isDouble()) {
-        const double d = value.toDouble();
-        if (!(std::fabs(d) < 9.0e18) || d != std::floor(d))
-            return std::nullopt;
-        return qint64(d);
-    }
-    if (value.isString()) {
-        bool ok = false;
-        const qint64 v = value.toString().trimmed().toLongLong(&ok);
-        if (ok)
-            return v;
-    }
-    return std::nullopt;
-}
 
 } // namespace
 
@@ -143,9 +124,8 @@ qint64 AccountState::versionNumber() const
     return version().trimmed().toLongLong();
 }
 
-bool AccountState::storeVersionIfNext(const QJsonValue &replyVersion)
+bool AccountState::storeVersionIfNext(std::optional<qint64> next)
 {
-    const std::optional<qint64> next = integerOf(replyVersion);
     if (!next)
         return false;
     // Anything but the next one holds other devices' changes that only a pull brings.

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QJsonValue>
 #include <QString>
 #include <QVariant>
 
@@ -60,8 +59,9 @@ public:
     // The version a pull asks from: "0" when none is stored.
     QString pullFromVersion() const;
     qint64 versionNumber() const;
-    // The version rule for replies outside a pull; true when stored.
-    bool storeVersionIfNext(const QJsonValue &replyVersion);
+    // The version rule for replies outside a pull (the reply's version as ReplyValue::toInt64 reads
+    // it; none is never stored); true when stored.
+    bool storeVersionIfNext(std::optional<qint64> replyVersion);
     // The version of a pull that applied (or of one found committed at start).
     void storePulledVersion(const QString &version);
 

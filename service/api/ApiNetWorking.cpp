@@ -10,6 +10,7 @@
 #include "service/account/UUIDTool.h"
 #include "service/api/ApiReplyQueue.h"
 #include "service/api/ApiTransport.h"
+#include "service/api/ReplyValue.h"
 
 #include <QDebug>
 #include <QHostAddress>
@@ -479,7 +480,8 @@ void ApiNetWorking::modifyWithVersion(const QString &path, const Params &params,
         path, params, context,
         [this, success](const BaseSuccessModel &model) {
             if (model.code == 200 && model.hasObjectData())
-                m_account.storeVersionIfNext(model.dataObject().value(QStringLiteral("version")));
+                m_account.storeVersionIfNext(
+                    ReplyValue::toInt64(model.dataObject().value(QStringLiteral("version"))));
             if (success)
                 success(model);
         },

@@ -52,7 +52,7 @@ CategoryPushReply CategoryPushReply::apply(const SyncNotesManager &notes, Accoun
     out.outcome = Outcome::Accepted;
     out.version = ReplyValue::idText(data.value(QStringLiteral("version")));
     // Another device's change in between leaves the version behind, for the poll to pull.
-    account.storeVersionIfNext(data.value(QStringLiteral("version")));
+    account.storeVersionIfNext(ReplyValue::toInt64(data.value(QStringLiteral("version"))));
     out.storedVersion = account.version();
     return out;
 }

@@ -12,6 +12,7 @@
 #include "service/account/AccountState.h"
 #include "service/api/ApiNetWorking.h"
 #include "service/api/AutoJumpToken.h"
+#include "service/api/ReplyValue.h"
 #include "settings/presenter/SettingsRows.h"
 #include "settings/presenter/SettingsSaver.h"
 
@@ -244,7 +245,8 @@ void PushSettingsPresenter::answered(const Request &request, const BaseSuccessMo
         emit changed();
         return;
     }
-    m_services.account->storeVersionIfNext(reply.dataObject().value(QStringLiteral("version")));
+    m_services.account->storeVersionIfNext(
+        ReplyValue::toInt64(reply.dataObject().value(QStringLiteral("version"))));
     if (request.form == Digest) {
         UserSet *set = SettingsRows::userSet(*m_services.store, true);
         // What was sent, never the proof; the time only with a cycle, the address only with text.

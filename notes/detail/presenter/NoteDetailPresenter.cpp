@@ -23,6 +23,7 @@
 #include "platform/store/StoreChanges.h"
 #include "service/account/AccountState.h"
 #include "service/api/ApiNetWorking.h"
+#include "service/api/ReplyValue.h"
 #include "service/sync/NoteMapManager.h"
 
 #include <QDebug>
@@ -447,7 +448,7 @@ void NoteDetailPresenter::finishRevoke(const NoteKey &key, const QJsonValue &rep
     // The service has it undone; a row that could not be stored stays pending and the user is told.
     (void)StoreSaver::save(m_services, m_anchor, "detail: the undone completion");
     // Only the next version is ours alone; any other holds another device's change, for the poll to pull.
-    m_services.account->storeVersionIfNext(replyVersion);
+    m_services.account->storeVersionIfNext(ReplyValue::toInt64(replyVersion));
     if (relinked)
         runCycle({});
     else
