@@ -4,7 +4,9 @@
 # desktop-file and AppStream validators accept them (each skipped, with a
 # note, where the tool is missing).
 #   install-test.sh <build-dir>
-set -euo pipefail
+set -Eeuo pipefail
+# A command that fails outside a check says where, instead of ending the test unexplained.
+trap 'echo "FAIL: line $LINENO: $BASH_COMMAND" >&2' ERR
 build=$1
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

@@ -12,7 +12,11 @@
 #   package-test.sh <build-dir> [cache-dir]
 # The cache (default <build-dir>/package-test-cache) keeps the downloaded
 # packages and the bare root between runs.
-set -euo pipefail
+set -Eeuo pipefail
+# A command that fails outside a check says where, instead of ending the test unexplained.
+trap 'echo "FAIL: line $LINENO: $BASH_COMMAND" >&2' ERR
+# Under pipefail a reader that stops early (grep -q, head) can fail the writer
+# with SIGPIPE, so outputs are read into variables first and searched there.
 # The windows' titles are Chinese: xwininfo prints them only in a UTF-8 locale
 # (a minimal system sets none).
 export LC_ALL=C.UTF-8
@@ -78,7 +82,8 @@ files_of() { dpkg-deb -c "$1" | awk '$1 !~ /^d/ {print $6}' | sort; }
 docs_of() { printf './usr/share/doc/%s/%s\n' "$1" changelog.Debian.gz "$1" copyright; }
 [ "$(files_of "$sound_deb")" = "$({ docs_of prelvane-sound; echo ./usr/lib/prelvane/libprelvane_sound_multimedia.so; } | sort)" ] \
   || { dpkg-deb -c "$sound_deb"; fail "prelvane-sound's files"; }
-! dpkg-deb -c "$deb" | grep -q 'lib/prelvane/' || fail "the program's package holds a plugin"
+deb_list=$(dpkg-deb -c "$deb")
+! grep -q 'lib/prelvane/' <<<"$deb_list" || fail "the program's package holds a plugin"
 # The web view: Qt WebEngine is its package's dependency alone.
 ! grep -q "\blibqt6webengine" <<<"$depends" || fail "the program requires Qt WebEngine"
 grep -q "\blibqt6webenginewidgets6\b" <<<"$web_depends" || fail "prelvane-web's Depends lacks libqt6webenginewidgets6"
@@ -91,13 +96,15 @@ grep -q "\bprelvane (= " <<<"$web_depends" || fail "prelvane-web does not requir
 summaries=()
 for d in "$deb" "$sound_deb" "$web_deb"; do
   p=$(dpkg-deb -f "$d" Package)
+  files=$(files_of "$d")
   for f in $(docs_of "$p"); do
-    files_of "$d" | grep -qx "$f" || fail "$p lacks $f"
+    grep -qx "$f" <<<"$files" || fail "$p lacks $f"
   done
-  summaries+=("$(dpkg-deb -f "$d" Description | head -1)")
+  description=$(dpkg-deb -f "$d" Description)
+  summaries+=("${description%%$'\n'*}")
 done
 [ "$(printf '%s\n' "${summaries[@]}" | sort -u | wc -l)" = 3 ] || fail "the packages share a summary: ${summaries[*]}"
-files_of "$deb" | grep -qx ./usr/share/man/man1/prelvane.1.gz || fail "the program's package lacks its manual page"
+grep -qx ./usr/share/man/man1/prelvane.1.gz <<<"$(files_of "$deb")" || fail "the program's package lacks its manual page"
 [ "$(dpkg-deb -I "$deb" conffiles)" = /etc/xdg/autostart/prelvane-autostart.desktop ] \
   || fail "the start at login is not the program's conffile"
 for d in "$sound_deb" "$web_deb"; do
@@ -180,9 +187,11 @@ app_pid=$!
 login_window() {
   local id
   for id in $(xwininfo -display "$display" -root -tree 2>/dev/null | grep '"Prelvane 登录' | awk '{print $1}'); do
-    if xwininfo -display "$display" -id "$id" | grep -q 'Map State: IsViewable'; then echo "$id"; return; fi
+    if grep -q 'Map State: IsViewable' <<<"$(xwininfo -display "$display" -id "$id")"; then echo "$id"; return; fi
   done
 }
+# Whether any window of the program is there.
+program_windows() { grep -q '"Prelvane' <<<"$(xwininfo -display "$display" -root -tree)"; }
 window=
 for _ in $(seq 120); do
   window=$(login_window)
@@ -199,10 +208,10 @@ kill_tree "$app_pid"
 wait "$app_pid" || true
 app_pid=
 for _ in $(seq 40); do
-  xwininfo -display "$display" -root -tree | grep -q '"Prelvane' || break
+  program_windows || break
   sleep 0.25
 done
-! xwininfo -display "$display" -root -tree | grep -q '"Prelvane' || fail "the program did not end"
+! program_windows || fail "the program did not end"
 
 step "the start at login without a signed-in account"
 start=$(date +%s)
@@ -210,11 +219,11 @@ rc=0
 run_as_user timeout 60 prelvane --autostart >"$work/autostart.log" 2>&1 || rc=$?
 [ "$rc" = 0 ] || { cat "$work/autostart.log"; fail "prelvane --autostart ended with $rc"; }
 echo "ended by itself after $(( $(date +%s) - start )) s"
-! xwininfo -display "$display" -root -tree | grep -q '"Prelvane' || fail "a window was left"
+! program_windows || fail "a window was left"
 
 step "the start at login is a conffile"
 autostart=/etc/xdg/autostart/prelvane-autostart.desktop
-in_root dpkg-query -W -f='${Conffiles}\n' prelvane | grep -q "^ $autostart " || fail "dpkg lists no conffile $autostart"
+grep -q "^ $autostart " <<<"$(in_root dpkg-query -W -f='${Conffiles}\n' prelvane)" || fail "dpkg lists no conffile $autostart"
 # The administrator turns it off; a reinstall keeps that.
 in_root sh -c "echo Hidden=true >>$autostart"
 in_root env DEBIAN_FRONTEND=noninteractive apt-get -q install -y --reinstall --no-install-recommends /tmp/prelvane.deb \
