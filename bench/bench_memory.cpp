@@ -11,14 +11,14 @@
 // through the program's own pages (the web view program where it was built),
 // and closes. Counters: the program's VmRSS before and after, and the web view
 // program's own VmRSS while the page showed (memory that ends with its window).
-#include "app/login/LoginPresenter.h"
+#include "app/login/presenter/LoginPresenter.h"
+#include "app/login/view/LoginWindow.h"
 #include "app/main/program/ProgramServices.h"
 #include "app/mainwindow/view/MainWindow.h"
-#include "app/oauth/AuthWebPage.h"
-#include "app/oauth/AuthWebPageFactory.h"
-#include "app/oauthwindows/OAuthHelperPage.h"
+#include "app/oauth/presenter/AuthWebPage.h"
+#include "app/oauth/presenter/AuthWebPageFactory.h"
+#include "app/oauth/view/OAuthHelperPage.h"
 #include "app/shell/AppShell.h"
-#include "app/shell/LoginWindow.h"
 #include "app/uikit/WidgetFeedback.h"
 #include "bench/StandinThread.h"
 #include "platform/base/TimerScheduler.h"

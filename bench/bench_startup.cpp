@@ -6,11 +6,11 @@
 // Each iteration starts this program again as a child (a real process start,
 // libraries loaded); the child reports the monotonic time at which its window
 // was first exposed and ends.
-#include "app/login/LoginPresenter.h"
+#include "app/login/presenter/LoginPresenter.h"
+#include "app/login/view/LoginWindow.h"
 #include "app/main/program/ProgramServices.h"
 #include "app/mainwindow/view/MainWindow.h"
 #include "app/shell/AppShell.h"
-#include "app/shell/LoginWindow.h"
 #include "app/uikit/WidgetFeedback.h"
 #include "bench/StandinThread.h"
 #include "core/model/NoteDetail.h"

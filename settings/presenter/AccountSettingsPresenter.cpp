@@ -1,6 +1,6 @@
 #include "settings/presenter/AccountSettingsPresenter.h"
 
-#include "app/oauth/OAuthPresenter.h"
+#include "app/oauth/presenter/OAuthPresenter.h"
 #include "platform/base/UrlOpener.h"
 #include "platform/base/UserFeedback.h"
 #include "service/account/PlatformTool.h"

@@ -1,6 +1,6 @@
 #include "settings/view/AboutSettingsTab.h"
 
-#include "app/agreementwindows/AgreementPageWindow.h"
+#include "app/agreement/view/AgreementPageWindow.h"
 #include "app/uikit/AppImages.h"
 #include "settings/presenter/AboutPresenter.h"
 #include "settings/view/SettingsTabStyle.h"

@@ -1,6 +1,6 @@
 #include "settings/view/SettingsWindow.h"
 
-#include "app/oauthwindows/OAuthPages.h"
+#include "app/oauth/view/OAuthPages.h"
 #include "settings/presenter/AboutPresenter.h"
 #include "settings/presenter/AccountSettingsPresenter.h"
 #include "settings/presenter/GeneralSettingsPresenter.h"

@@ -1,8 +1,8 @@
 // Scenes of the agreement prompts and their pages.
 
-#include "app/agreement/AgreementPresenter.h"
-#include "app/agreementwindows/AgreementPageWindow.h"
-#include "app/agreementwindows/AgreementPromptDialog.h"
+#include "app/agreement/presenter/AgreementPresenter.h"
+#include "app/agreement/view/AgreementPageWindow.h"
+#include "app/agreement/view/AgreementPromptDialog.h"
 #include "app/uikit/ControlSkin.h"
 #include "tests/screenshots/ScreenshotScene.h"
 

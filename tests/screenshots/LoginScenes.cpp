@@ -1,9 +1,9 @@
 // Scenes of the login window: empty, filled, the remembered accounts open,
 // and the sheet a refused sign-in shows over it.
 
-#include "app/login/LoginPresenter.h"
+#include "app/login/presenter/LoginPresenter.h"
+#include "app/login/view/LoginWindow.h"
 #include "app/services/DesktopUrlOpener.h"
-#include "app/shell/LoginWindow.h"
 #include "app/uikit/AlertManager.h"
 #include "core/model/LoginAccount.h"
 #include "platform/store/Context.h"

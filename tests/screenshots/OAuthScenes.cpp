@@ -1,8 +1,8 @@
 // Scenes of the authorisation window where no web view can be loaded: the
 // waiting dialog while the browser shows the page, and when no browser opened.
 
-#include "app/oauth/OAuthPresenter.h"
-#include "app/oauthwindows/OAuthWaitingPage.h"
+#include "app/oauth/presenter/OAuthPresenter.h"
+#include "app/oauth/view/OAuthWaitingPage.h"
 #include "tests/screenshots/ScreenshotScene.h"
 #include "tests/support/RecordingUrlOpener.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/oauth/AuthWebPage.h"
+#include "app/oauth/presenter/AuthWebPage.h"
 
 #include <QList>
 #include <QUrl>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/oauth/AuthWebPageFactory.h"
+#include "app/oauth/presenter/AuthWebPageFactory.h"
 #include "tests/support/FakeAuthWebPage.h"
 
 #include <QList>

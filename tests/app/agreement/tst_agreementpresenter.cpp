@@ -1,4 +1,4 @@
-#include "app/agreement/AgreementPresenter.h"
+#include "app/agreement/presenter/AgreementPresenter.h"
 #include "platform/base/UserDefaults.h"
 #include "tests/support/TestEnv.h"
 

@@ -1,8 +1,8 @@
 // The login screen's decisions and its sign-in sequence, against the stand-in
 // service over loopback, a fresh store and an in-memory keychain.
 
-#include "app/login/LoginPresenter.h"
-#include "app/login/RememberedAccountsModel.h"
+#include "app/login/presenter/LoginPresenter.h"
+#include "app/login/presenter/RememberedAccountsModel.h"
 #include "core/model/Classify.h"
 #include "core/model/LoginAccount.h"
 #include "core/model/UserInfo.h"

@@ -3,10 +3,10 @@
 // signals (a script speaks them in its place), and the real web view program
 // against the stand-in's page where Qt WebEngine can run.
 
-#include "app/oauthwindows/AuthPageRule.h"
-#include "app/oauthwindows/OAuthHelperPage.h"
-#include "app/oauthwindows/OAuthPages.h"
-#include "app/oauthwindows/OAuthWaitingPage.h"
+#include "app/oauth/view/AuthPageRule.h"
+#include "app/oauth/view/OAuthHelperPage.h"
+#include "app/oauth/view/OAuthPages.h"
+#include "app/oauth/view/OAuthWaitingPage.h"
 #include "service/standin/StandinService.h"
 #include "tests/support/RecordingUrlOpener.h"
 #include "tests/support/TestEnv.h"

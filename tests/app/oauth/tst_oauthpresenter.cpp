@@ -1,7 +1,7 @@
 // The authorisation window's steps against the stand-in service, with a fake
 // page in place of the web view and a hand-moved scheduler for the 3-s checks.
 
-#include "app/oauth/OAuthPresenter.h"
+#include "app/oauth/presenter/OAuthPresenter.h"
 #include "platform/base/UserDefaults.h"
 #include "service/api/ApiNetWorking.h"
 #include "tests/service/ServiceFixture.h"

@@ -2,9 +2,9 @@
 // itself the program runs in the tray, signs in without showing a window and
 // reminds; without one it ends at once, touching nothing.
 
-#include "app/login/AutoLoginCheck.h"
+#include "app/login/presenter/AutoLoginCheck.h"
+#include "app/login/view/LoginWindow.h"
 #include "app/shell/AppShell.h"
-#include "app/shell/LoginWindow.h"
 #include "app/uikit/WidgetFeedback.h"
 #include "core/model/Classify.h"
 #include "core/model/DateRemind.h"

@@ -3,12 +3,12 @@
 // logout from the tray menu; and the shell's own handling of windows and
 // notification callbacks.
 
-#include "app/agreementwindows/AgreementPromptDialog.h"
-#include "app/login/LoginPresenter.h"
+#include "app/agreement/view/AgreementPromptDialog.h"
+#include "app/login/presenter/LoginPresenter.h"
+#include "app/login/view/LoginWindow.h"
 #include "app/mainwindow/view/LockOverlay.h"
 #include "app/mainwindow/view/MainWindow.h"
 #include "app/shell/AppShell.h"
-#include "app/shell/LoginWindow.h"
 #include "app/uikit/PopoverView.h"
 #include "app/uikit/WidgetFeedback.h"
 #include "core/model/Classify.h"

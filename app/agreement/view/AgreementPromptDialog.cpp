@@ -1,4 +1,4 @@
-#include "app/agreementwindows/AgreementPromptDialog.h"
+#include "app/agreement/view/AgreementPromptDialog.h"
 
 #include "app/uikit/CustomButton.h"
 #include "platform/text/AttributedText.h"

@@ -1,7 +1,7 @@
-#include "app/agreementwindows/AgreementPrompts.h"
+#include "app/agreement/view/AgreementPrompts.h"
 
-#include "app/agreementwindows/AgreementPageWindow.h"
-#include "app/agreementwindows/AgreementPromptDialog.h"
+#include "app/agreement/view/AgreementPageWindow.h"
+#include "app/agreement/view/AgreementPromptDialog.h"
 
 #include <QWidget>
 

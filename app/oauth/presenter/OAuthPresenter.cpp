@@ -1,7 +1,7 @@
-#include "app/oauth/OAuthPresenter.h"
+#include "app/oauth/presenter/OAuthPresenter.h"
 
-#include "app/oauth/AuthWebPage.h"
-#include "app/oauth/AuthWebPageFactory.h"
+#include "app/oauth/presenter/AuthWebPage.h"
+#include "app/oauth/presenter/AuthWebPageFactory.h"
 #include "platform/base/Scheduler.h"
 #include "platform/base/UserFeedback.h"
 #include "service/api/ApiNetWorking.h"

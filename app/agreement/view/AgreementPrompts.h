@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/agreement/AgreementPresenter.h"
+#include "app/agreement/presenter/AgreementPresenter.h"
 
 #include <QObject>
 #include <QPointer>

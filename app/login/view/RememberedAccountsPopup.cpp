@@ -1,7 +1,7 @@
-#include "app/shell/RememberedAccountsPopup.h"
+#include "app/login/view/RememberedAccountsPopup.h"
 
-#include "app/login/RememberedAccountsModel.h"
-#include "app/shell/AccountRowDelegate.h"
+#include "app/login/presenter/RememberedAccountsModel.h"
+#include "app/login/view/AccountRowDelegate.h"
 #include "app/uikit/AvatarLoader.h"
 
 #include <QKeyEvent>

@@ -1,4 +1,4 @@
-#include "app/login/RememberedAccountsModel.h"
+#include "app/login/presenter/RememberedAccountsModel.h"
 
 #include "core/model/LoginAccount.h"
 #include "core/model/UserInfo.h"

@@ -2,7 +2,7 @@
 
 #include "WebEngineAuthPage.h"
 
-#include "app/oauthwindows/AuthPageRule.h"
+#include "app/oauth/view/AuthPageRule.h"
 
 #include <QWebEngineDownloadRequest>
 #include <QWebEngineProfile>

@@ -3,7 +3,7 @@
 // has its lines). Its engine and memory end with it.
 #include "WebEngineAuthView.h"
 
-#include "app/oauthwindows/AuthViewProtocol.h"
+#include "app/oauth/view/AuthViewProtocol.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/oauth/AuthWebPage.h"
+#include "app/oauth/presenter/AuthWebPage.h"
 #include "app/services/Services.h"
 #include "service/api/OAuthModel.h"
 

@@ -1,7 +1,7 @@
-#include "app/oauthwindows/OAuthHelperPage.h"
+#include "app/oauth/view/OAuthHelperPage.h"
 
-#include "app/oauthwindows/AuthViewProtocol.h"
-#include "app/oauthwindows/OAuthWaitingPage.h"
+#include "app/oauth/view/AuthViewProtocol.h"
+#include "app/oauth/view/OAuthWaitingPage.h"
 
 #include <QDebug>
 #include <QGuiApplication>

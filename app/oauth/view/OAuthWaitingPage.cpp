@@ -1,4 +1,4 @@
-#include "app/oauthwindows/OAuthWaitingPage.h"
+#include "app/oauth/view/OAuthWaitingPage.h"
 
 #include "platform/base/UrlOpener.h"
 

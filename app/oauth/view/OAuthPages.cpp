@@ -1,8 +1,8 @@
-#include "app/oauthwindows/OAuthPages.h"
+#include "app/oauth/view/OAuthPages.h"
 
-#include "app/oauthwindows/AuthViewProtocol.h"
-#include "app/oauthwindows/OAuthHelperPage.h"
-#include "app/oauthwindows/OAuthWaitingPage.h"
+#include "app/oauth/view/AuthViewProtocol.h"
+#include "app/oauth/view/OAuthHelperPage.h"
+#include "app/oauth/view/OAuthWaitingPage.h"
 
 #include <QApplication>
 #include <QDebug>

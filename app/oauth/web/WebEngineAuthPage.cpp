@@ -1,6 +1,6 @@
 #include "WebEngineAuthPage.h"
 
-#include "app/oauthwindows/AuthPageRule.h"
+#include "app/oauth/view/AuthPageRule.h"
 
 #include <QWebEngineCertificateError>
 

@@ -1,4 +1,4 @@
-#include "app/login/AutoLoginCheck.h"
+#include "app/login/presenter/AutoLoginCheck.h"
 
 #include "core/model/LoginAccount.h"
 #include "platform/base/Missing.h"

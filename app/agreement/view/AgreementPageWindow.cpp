@@ -1,4 +1,4 @@
-#include "app/agreementwindows/AgreementPageWindow.h"
+#include "app/agreement/view/AgreementPageWindow.h"
 
 #include "platform/base/UrlOpener.h"
 

@@ -1,8 +1,8 @@
-#include "app/shell/LoginWindow.h"
+#include "app/login/view/LoginWindow.h"
 
-#include "app/login/LoginPresenter.h"
-#include "app/login/RememberedAccountsModel.h"
-#include "app/shell/RememberedAccountsPopup.h"
+#include "app/login/presenter/LoginPresenter.h"
+#include "app/login/presenter/RememberedAccountsModel.h"
+#include "app/login/view/RememberedAccountsPopup.h"
 #include "app/uikit/AppImages.h"
 #include "app/uikit/AvatarLoader.h"
 #include "app/uikit/Compositing.h"

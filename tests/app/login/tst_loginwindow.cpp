@@ -4,10 +4,10 @@
 // changes between or during showings. The remembered accounts show their
 // users' avatars from the service.
 
-#include "app/login/LoginPresenter.h"
-#include "app/shell/AccountRowDelegate.h"
-#include "app/shell/LoginWindow.h"
-#include "app/shell/RememberedAccountsPopup.h"
+#include "app/login/presenter/LoginPresenter.h"
+#include "app/login/view/AccountRowDelegate.h"
+#include "app/login/view/LoginWindow.h"
+#include "app/login/view/RememberedAccountsPopup.h"
 #include "core/model/LoginAccount.h"
 #include "core/model/UserInfo.h"
 #include "platform/base/UserDefaults.h"

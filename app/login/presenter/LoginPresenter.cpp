@@ -1,7 +1,7 @@
-#include "app/login/LoginPresenter.h"
+#include "app/login/presenter/LoginPresenter.h"
 
-#include "app/login/RememberedAccountsModel.h"
-#include "app/oauth/OAuthPresenter.h"
+#include "app/login/presenter/RememberedAccountsModel.h"
+#include "app/oauth/presenter/OAuthPresenter.h"
 #include "app/services/StoreSaver.h"
 #include "core/model/LoginAccount.h"
 #include "platform/base/Missing.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 // The authorisation window's web view is a program of its own
-// (prelvane-authview, app/oauthweb), so that Qt WebEngine, its OpenGL and its
+// (prelvane-authview, app/oauth/web), so that Qt WebEngine, its OpenGL and its
 // memory live only as long as that window. It speaks in lines of text:
 //
 //   program -> helper (standard input):  the page's address, then "close"; the

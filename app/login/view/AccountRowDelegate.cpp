@@ -1,6 +1,6 @@
-#include "app/shell/AccountRowDelegate.h"
+#include "app/login/view/AccountRowDelegate.h"
 
-#include "app/login/RememberedAccountsModel.h"
+#include "app/login/presenter/RememberedAccountsModel.h"
 #include "app/uikit/AppImages.h"
 #include "app/uikit/AvatarLoader.h"
 #include "app/uikit/HomeRowDelegate.h"
