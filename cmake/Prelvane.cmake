@@ -51,16 +51,37 @@ function(prelvane_library name)
   prelvane_autogen_follows_sources(${name})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
-  file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  prelvane_checked(${name})
+endfunction()
+
+# prelvane_checked(TARGET [HOST library])
+# Puts a target made otherwise (add_library, add_executable: the stand-in, a
+# plugin, a helper program) under the checks of prelvane_library: the layer of
+# its folder, no Qt Widgets outside app/, notes/ and settings/, and includes
+# only of the libraries it links. A plugin or helper program names the HOST
+# library that loads or starts it: the host's headers are the interface between
+# them, so it includes them without linking the host, and the host counts as a
+# link for the layer check.
+function(prelvane_checked target)
+  cmake_parse_arguments(ARG "" "HOST" "" ${ARGN})
+  get_target_property(dir ${target} SOURCE_DIR)
+  file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR} ${dir})
   if(NOT rel MATCHES "^(app|notes|settings)/")
-    prelvane_forbid_widgets(${name})
+    prelvane_forbid_widgets(${target})
   endif()
   prelvane_layer_of_folder("${rel}" layer)
-  set_target_properties(${name} PROPERTIES PRELVANE_LAYER "${layer}")
-  # Remembered for the include and layer checks at the end of configuring.
-  set_property(GLOBAL APPEND PROPERTY PRELVANE_LIBRARIES ${name})
-  set_property(GLOBAL PROPERTY PRELVANE_LIBRARY_DIR_${rel} ${name})
-  set_target_properties(${name} PROPERTIES PRELVANE_DIR ${rel})
+  set_target_properties(${target} PROPERTIES PRELVANE_LAYER "${layer}" PRELVANE_DIR ${rel})
+  if(ARG_HOST)
+    set_target_properties(${target} PROPERTIES PRELVANE_HOST ${ARG_HOST})
+  endif()
+  # Remembered for the include and layer checks at the end of configuring. A
+  # folder's headers belong to the library made there; nothing links a plugin
+  # or a program, so theirs belong to no one.
+  set_property(GLOBAL APPEND PROPERTY PRELVANE_LIBRARIES ${target})
+  get_target_property(type ${target} TYPE)
+  if(type MATCHES "^(STATIC|SHARED|OBJECT|INTERFACE)_LIBRARY$")
+    set_property(GLOBAL PROPERTY PRELVANE_LIBRARY_DIR_${rel} ${target})
+  endif()
   get_property(deferred GLOBAL PROPERTY PRELVANE_INCLUDE_CHECK_DEFERRED)
   if(NOT deferred)
     set_property(GLOBAL PROPERTY PRELVANE_INCLUDE_CHECK_DEFERRED ON)
@@ -83,7 +104,7 @@ set(PRELVANE_LAYER_FOLDERS
   "^service(/|$)" service
   "^app/(uikit|services)(/|$)" kit
   "^(notes|settings)(/|$)" windows
-  "^app/(agreement|agreementwindows|oauth|oauthwindows)(/|$)" windows
+  "^app/(agreement|oauth)(/|$)" windows
   "^app/main(/|$)" program
   "^app(/|$)" shell)
 
@@ -137,6 +158,10 @@ function(prelvane_check_layers)
     endif()
     list(FIND PRELVANE_LAYERS ${layer} rank)
     set(linked "")
+    get_target_property(host ${lib} PRELVANE_HOST)
+    if(host)
+      list(APPEND linked ${host})
+    endif()
     foreach(prop LINK_LIBRARIES INTERFACE_LINK_LIBRARIES)
       get_target_property(libs ${lib} ${prop})
       if(libs)
@@ -196,12 +221,18 @@ function(prelvane_check_includes)
   get_property(libraries GLOBAL PROPERTY PRELVANE_LIBRARIES)
   set(errors "")
   foreach(lib ${libraries})
-    get_target_property(dir ${lib} PRELVANE_DIR)
+    get_target_property(source_dir ${lib} SOURCE_DIR)
     prelvane_link_closure(${lib} closure)
+    get_target_property(host ${lib} PRELVANE_HOST)
+    if(host)
+      list(APPEND closure ${host})
+    endif()
     get_target_property(sources ${lib} SOURCES)
     foreach(src ${sources})
+      # Targets made with add_library or add_executable list theirs relative to their folder.
+      cmake_path(ABSOLUTE_PATH src BASE_DIRECTORY ${source_dir})
       string(FIND "${src}" "${PROJECT_SOURCE_DIR}/" at)
-      if(NOT at EQUAL 0 OR NOT src MATCHES "\\.(h|cpp)$")
+      if(NOT at EQUAL 0 OR NOT src MATCHES "\\.(h|cpp)$" OR NOT EXISTS ${src})
         continue()
       endif()
       file(STRINGS ${src} includes REGEX "^#include \"[a-z]+/")

@@ -1,3 +1,5 @@
+#include "platform/low/Low.h"
+
 int probe_low()
 {
     return 1;

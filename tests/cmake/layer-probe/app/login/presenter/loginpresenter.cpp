@@ -1,0 +1,4 @@
+int probe_loginpresenter()
+{
+    return 1;
+}

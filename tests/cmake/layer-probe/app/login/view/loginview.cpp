@@ -1,0 +1,4 @@
+int probe_loginview()
+{
+    return 1;
+}

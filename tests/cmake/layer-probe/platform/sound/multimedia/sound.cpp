@@ -1,0 +1,6 @@
+#include "platform/low/Low.h"
+
+int probe_sound()
+{
+    return probe_low();
+}

@@ -1,0 +1,4 @@
+int probe_standin()
+{
+    return 1;
+}
