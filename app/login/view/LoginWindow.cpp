@@ -70,10 +70,32 @@ void LoginWindow::setAgreementPageOpener(std::function<void(const QString &)> op
     m_openAgreementPage = std::move(opener);
 }
 
+// The window top to bottom: one step per part, each making its widgets and
+// connecting the user's actions on them (user actions only; programmatic
+// fills run under signal blockers).
 void LoginWindow::build()
 {
     setStyleSheet(QString::fromLatin1(kStyle));
+    buildCloseButton();
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(32, 40, 32, 18);
+    column->setSpacing(0);
+    buildHeader(column);
+    buildAccountFields(column);
+    buildOptions(column);
+    buildLoginButtons(column);
+    buildOtherWays(column);
+    buildAgreementLine(column);
 
+    setTabOrder(m_account, m_password);
+    setTabOrder(m_password, m_savePassword);
+    setTabOrder(m_savePassword, m_autoLogin);
+    setTabOrder(m_autoLogin, m_login);
+}
+
+// Over the layout, in the top right corner.
+void LoginWindow::buildCloseButton()
+{
     m_close = new QToolButton(this);
     m_close->setObjectName(QStringLiteral("close"));
     m_close->setText(QStringLiteral("✕"));
@@ -82,11 +104,11 @@ void LoginWindow::build()
     m_close->setFocusPolicy(Qt::NoFocus);
     m_close->setGeometry(width() - 34, 8, 26, 26);
     connect(m_close, &QToolButton::clicked, this, &QWidget::close);
+}
 
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(32, 40, 32, 18);
-    column->setSpacing(0);
-
+// The avatar (the logo until an account's picture loads) and the title.
+void LoginWindow::buildHeader(QVBoxLayout *column)
+{
     m_avatar = new QLabel(this);
     m_avatar->setObjectName(QStringLiteral("avatar"));
     m_avatar->setFixedSize(76, 76);
@@ -97,7 +119,12 @@ void LoginWindow::build()
     column->addSpacing(10);
     column->addWidget(title, 0, Qt::AlignHCenter);
     column->addSpacing(24);
+}
 
+// The account field with the remembered accounts' drop button inside it, and
+// the password field.
+void LoginWindow::buildAccountFields(QVBoxLayout *column)
+{
     m_account = new QLineEdit(this);
     m_account->setObjectName(QStringLiteral("account"));
     m_account->setPlaceholderText(QStringLiteral("请输入账号"));
@@ -118,6 +145,22 @@ void LoginWindow::build()
     column->addWidget(m_password);
     column->addSpacing(10);
 
+    connect(m_account, &QLineEdit::textEdited, m_presenter, &LoginPresenter::accountEdited);
+    connect(m_password, &QLineEdit::textEdited, m_presenter, &LoginPresenter::passwordEdited);
+    connect(m_account, &QLineEdit::returnPressed, m_password, qOverload<>(&QWidget::setFocus));
+    connect(m_password, &QLineEdit::returnPressed, m_presenter, &LoginPresenter::loginClicked);
+    connect(m_presenter, &LoginPresenter::passwordWanted, m_password, [this] {
+        activateWindow();
+        m_password->setFocus(Qt::OtherFocusReason);
+    });
+    connect(m_accountList, &QToolButton::clicked, m_presenter, &LoginPresenter::accountListClicked);
+    // Keeps the drop button at the field's right end (eventFilter).
+    m_account->installEventFilter(this);
+}
+
+// Remember the password, log in automatically, and the forgotten password's link.
+void LoginWindow::buildOptions(QVBoxLayout *column)
+{
     auto *boxes = new QHBoxLayout;
     boxes->setSpacing(14);
     m_savePassword = new QCheckBox(QStringLiteral("记住密码"), this);
@@ -134,6 +177,14 @@ void LoginWindow::build()
     column->addLayout(boxes);
     column->addSpacing(18);
 
+    connect(m_autoLogin, &QCheckBox::clicked, m_presenter, &LoginPresenter::autoLoginClicked);
+    connect(m_savePassword, &QCheckBox::clicked, m_presenter, &LoginPresenter::savePasswordClicked);
+    connect(m_forgot, &QPushButton::clicked, m_presenter, &LoginPresenter::forgotPasswordClicked);
+}
+
+// The login button (the window's default) and the link to register.
+void LoginWindow::buildLoginButtons(QVBoxLayout *column)
+{
     m_login = new QPushButton(QStringLiteral("登录"), this);
     m_login->setObjectName(QStringLiteral("login"));
     m_login->setDefault(true);
@@ -147,6 +198,13 @@ void LoginWindow::build()
     column->addWidget(m_register, 0, Qt::AlignRight);
     column->addStretch();
 
+    connect(m_login, &QPushButton::clicked, m_presenter, &LoginPresenter::loginClicked);
+    connect(m_register, &QPushButton::clicked, m_presenter, &LoginPresenter::registerClicked);
+}
+
+// WeChat and QQ under their caption; each opens its choices (showOAuthChoices).
+void LoginWindow::buildOtherWays(QVBoxLayout *column)
+{
     auto *other = new QLabel(QStringLiteral("其他登录方式"), this);
     other->setObjectName(QStringLiteral("otherWays"));
     column->addWidget(other, 0, Qt::AlignHCenter);
@@ -166,6 +224,13 @@ void LoginWindow::build()
     column->addLayout(oauth);
     column->addSpacing(12);
 
+    connect(m_weChat, &QPushButton::clicked, this, [this] { showOAuthChoices(m_weChat); });
+    connect(m_qq, &QPushButton::clicked, this, [this] { showOAuthChoices(m_qq); });
+}
+
+// The line with the links to the user agreement and the privacy policy.
+void LoginWindow::buildAgreementLine(QVBoxLayout *column)
+{
     m_agreement = new QLabel(this);
     m_agreement->setObjectName(QStringLiteral("agreement"));
     m_agreement->setTextFormat(Qt::RichText);
@@ -174,33 +239,10 @@ void LoginWindow::build()
         "和<a href=\"secret\" style=\"color:#10B56C;text-decoration:none\">《隐私政策》</a>"));
     column->addWidget(m_agreement, 0, Qt::AlignHCenter);
 
-    setTabOrder(m_account, m_password);
-    setTabOrder(m_password, m_savePassword);
-    setTabOrder(m_savePassword, m_autoLogin);
-    setTabOrder(m_autoLogin, m_login);
-
-    // User actions only; programmatic fills run under signal blockers.
-    connect(m_account, &QLineEdit::textEdited, m_presenter, &LoginPresenter::accountEdited);
-    connect(m_password, &QLineEdit::textEdited, m_presenter, &LoginPresenter::passwordEdited);
-    connect(m_account, &QLineEdit::returnPressed, m_password, qOverload<>(&QWidget::setFocus));
-    connect(m_password, &QLineEdit::returnPressed, m_presenter, &LoginPresenter::loginClicked);
-    connect(m_login, &QPushButton::clicked, m_presenter, &LoginPresenter::loginClicked);
-    connect(m_presenter, &LoginPresenter::passwordWanted, m_password, [this] {
-        activateWindow();
-        m_password->setFocus(Qt::OtherFocusReason);
-    });
-    connect(m_autoLogin, &QCheckBox::clicked, m_presenter, &LoginPresenter::autoLoginClicked);
-    connect(m_savePassword, &QCheckBox::clicked, m_presenter, &LoginPresenter::savePasswordClicked);
-    connect(m_forgot, &QPushButton::clicked, m_presenter, &LoginPresenter::forgotPasswordClicked);
-    connect(m_register, &QPushButton::clicked, m_presenter, &LoginPresenter::registerClicked);
-    connect(m_accountList, &QToolButton::clicked, m_presenter, &LoginPresenter::accountListClicked);
-    connect(m_weChat, &QPushButton::clicked, this, [this] { showOAuthChoices(m_weChat); });
-    connect(m_qq, &QPushButton::clicked, this, [this] { showOAuthChoices(m_qq); });
     connect(m_agreement, &QLabel::linkActivated, this, [this](const QString &page) {
         if (m_openAgreementPage)
             m_openAgreementPage(page);
     });
-    m_account->installEventFilter(this);
 }
 
 void LoginWindow::showOAuthChoices(QPushButton *button)

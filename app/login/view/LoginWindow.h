@@ -15,6 +15,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QToolButton;
+class QVBoxLayout;
 class QWindow;
 class RememberedAccountsPopup;
 
@@ -55,6 +56,13 @@ protected:
 
 private:
     void build();
+    void buildCloseButton();
+    void buildHeader(QVBoxLayout *column);
+    void buildAccountFields(QVBoxLayout *column);
+    void buildOptions(QVBoxLayout *column);
+    void buildLoginButtons(QVBoxLayout *column);
+    void buildOtherWays(QVBoxLayout *column);
+    void buildAgreementLine(QVBoxLayout *column);
     void applyCompositing();
     void render();
     void placeAccountList();
