@@ -19,6 +19,13 @@ endfunction()
 
 set(PRELVANE_CMAKE_DIR ${CMAKE_CURRENT_LIST_DIR})
 
+# The folder of the program's plugins (the sound back end, the web view
+# program), which platform/base/PluginFolder looks in: this one in a build, and
+# this one beside the program's folder (<bin>/..) when installed, whatever the
+# system's libdir.
+set(PRELVANE_PLUGIN_BUILD_DIR ${CMAKE_BINARY_DIR}/plugins)
+set(PRELVANE_PLUGIN_INSTALL_DIR lib/prelvane)
+
 # CMake 3.25's Ninja rule that runs moc for a target depends only on the files
 # moc saw last time, not on the target's file list: a header added later (the
 # folders are globbed) was never moc'ed and the link failed. When the list

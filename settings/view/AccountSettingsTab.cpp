@@ -51,7 +51,25 @@ AccountSettingsTab::AccountSettingsTab(AccountSettingsPresenter *presenter, QWid
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(30, 20, 30, 16);
     layout->setSpacing(10);
+    layout->addLayout(buildHead());
+    layout->addSpacing(6);
+    layout->addWidget(SettingsTabStyle::sectionTitle(QStringLiteral("账号绑定"), this));
+    layout->addLayout(buildBindings());
+    layout->addSpacing(6);
+    layout->addWidget(SettingsTabStyle::sectionTitle(QStringLiteral("微信提醒"), this));
+    layout->addLayout(buildWechatReminder());
+    layout->addWidget(SettingsTabStyle::hint(QStringLiteral("开启后，便签提醒会同时发送到微信"), this));
+    layout->addStretch(1);
 
+    m_loader = new AvatarLoader(this);
+    connectUserActions();
+    connectPresenter();
+    showAvatar({});
+    render();
+}
+
+QLayout *AccountSettingsTab::buildHead()
+{
     auto *head = new QHBoxLayout;
     head->setSpacing(16);
     m_avatar = new QPushButton(this);
@@ -90,10 +108,11 @@ AccountSettingsTab::AccountSettingsTab(AccountSettingsPresenter *presenter, QWid
     accountRow->addWidget(m_password);
     names->addLayout(accountRow);
     head->addLayout(names, 1);
-    layout->addLayout(head);
+    return head;
+}
 
-    layout->addSpacing(6);
-    layout->addWidget(SettingsTabStyle::sectionTitle(QStringLiteral("账号绑定"), this));
+QLayout *AccountSettingsTab::buildBindings()
+{
     auto *grid = new QGridLayout;
     grid->setHorizontalSpacing(14);
     grid->setVerticalSpacing(10);
@@ -120,10 +139,11 @@ AccountSettingsTab::AccountSettingsTab(AccountSettingsPresenter *presenter, QWid
     grid->addWidget(m_email, row, 1);
     grid->addWidget(m_emailButton, row++, 2);
     grid->setColumnStretch(1, 1);
-    layout->addLayout(grid);
+    return grid;
+}
 
-    layout->addSpacing(6);
-    layout->addWidget(SettingsTabStyle::sectionTitle(QStringLiteral("微信提醒"), this));
+QLayout *AccountSettingsTab::buildWechatReminder()
+{
     auto *reminderRow = new QHBoxLayout;
     m_reminder = new QCheckBox(QStringLiteral("开启微信提醒"), this);
     m_reminder->setObjectName(QStringLiteral("wechatRemindCheck"));
@@ -131,17 +151,11 @@ AccountSettingsTab::AccountSettingsTab(AccountSettingsPresenter *presenter, QWid
     reminderRow->addStretch(1);
     m_reminderPage = linkButton(QStringLiteral("设置微信提醒"), "bindWechatRemindButton", this);
     reminderRow->addWidget(m_reminderPage);
-    layout->addLayout(reminderRow);
-    layout->addWidget(SettingsTabStyle::hint(QStringLiteral("开启后，便签提醒会同时发送到微信"), this));
-    layout->addStretch(1);
+    return reminderRow;
+}
 
-    m_loader = new AvatarLoader(this);
-    connect(m_loader, &AvatarLoader::loaded, this, [this](const QString &address, const QPixmap &image) {
-        if (m_presenter->avatarBusy())
-            return;
-        m_avatarShown = image.isNull() ? QString() : address;
-        showAvatar(image);
-    });
+void AccountSettingsTab::connectUserActions()
+{
     connect(m_avatar, &QPushButton::clicked, this, &AccountSettingsTab::pickAvatar);
     connect(m_modifyNick, &QPushButton::clicked, this, &AccountSettingsTab::openNickSheet);
     connect(m_password, &QPushButton::clicked, m_presenter, &AccountSettingsPresenter::openAccountPage);
@@ -152,9 +166,18 @@ AccountSettingsTab::AccountSettingsTab(AccountSettingsPresenter *presenter, QWid
     connect(m_reminder, &QCheckBox::clicked, m_presenter, &AccountSettingsPresenter::setWechatReminder);
     connect(m_reminderPage, &QPushButton::clicked, m_presenter,
             &AccountSettingsPresenter::openWechatReminderPage);
+}
+
+void AccountSettingsTab::connectPresenter()
+{
+    // A fetched avatar shows unless a picked one is on its way up.
+    connect(m_loader, &AvatarLoader::loaded, this, [this](const QString &address, const QPixmap &image) {
+        if (m_presenter->avatarBusy())
+            return;
+        m_avatarShown = image.isNull() ? QString() : address;
+        showAvatar(image);
+    });
     connect(m_presenter, &AccountSettingsPresenter::changed, this, &AccountSettingsTab::render);
-    showAvatar({});
-    render();
 }
 
 void AccountSettingsTab::appear()

@@ -8,6 +8,7 @@ class ElidedLabel;
 class NickNameSheet;
 class QCheckBox;
 class QLabel;
+class QLayout;
 class QPushButton;
 
 // The account tab: the round avatar (a click picks an image file), the
@@ -45,6 +46,13 @@ public:
     static QString avatarFolder();
 
 private:
+    // The parts of the tab, built in this order (the order of the keyboard focus).
+    QLayout *buildHead();
+    QLayout *buildBindings();
+    QLayout *buildWechatReminder();
+    void connectUserActions();
+    void connectPresenter();
+
     void render();
     void pickAvatar();
     void showAvatar(const QPixmap &image);

@@ -21,7 +21,22 @@ PushSettingsTab::PushSettingsTab(PushSettingsPresenter *presenter, QWidget *pare
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(30, 20, 30, 16);
     layout->setSpacing(10);
+    layout->addLayout(buildDigestTitle());
+    layout->addLayout(buildDigest());
+    layout->addSpacing(10);
+    layout->addWidget(SettingsTabStyle::sectionTitle(QStringLiteral("立即推送"), this));
+    layout->addLayout(buildOneOff());
+    layout->addWidget(SettingsTabStyle::hint(
+        QStringLiteral("推送前需要验证身份：绑定了手机号的账号使用短信验证码，否则使用登录密码"), this));
+    layout->addStretch(1);
 
+    connectUserActions();
+    connectPresenter();
+    appear();
+}
+
+QLayout *PushSettingsTab::buildDigestTitle()
+{
     auto *titleRow = new QHBoxLayout;
     titleRow->addWidget(SettingsTabStyle::sectionTitle(QStringLiteral("定时推送"), this));
     titleRow->addStretch(1);
@@ -30,8 +45,11 @@ PushSettingsTab::PushSettingsTab(PushSettingsPresenter *presenter, QWidget *pare
     m_count->setTextFormat(Qt::PlainText);
     m_count->setObjectName(QStringLiteral("pushCountLab"));
     titleRow->addWidget(m_count);
-    layout->addLayout(titleRow);
+    return titleRow;
+}
 
+QLayout *PushSettingsTab::buildDigest()
+{
     auto *digest = new QGridLayout;
     digest->setHorizontalSpacing(10);
     digest->setVerticalSpacing(10);
@@ -69,10 +87,11 @@ PushSettingsTab::PushSettingsTab(PushSettingsPresenter *presenter, QWidget *pare
     to->addWidget(m_digestConfirm);
     digest->addLayout(to, 2, 1);
     digest->setColumnStretch(1, 1);
-    layout->addLayout(digest);
+    return digest;
+}
 
-    layout->addSpacing(10);
-    layout->addWidget(SettingsTabStyle::sectionTitle(QStringLiteral("立即推送"), this));
+QLayout *PushSettingsTab::buildOneOff()
+{
     auto *oneOff = new QGridLayout;
     oneOff->setHorizontalSpacing(10);
     oneOff->setVerticalSpacing(10);
@@ -92,17 +111,17 @@ PushSettingsTab::PushSettingsTab(PushSettingsPresenter *presenter, QWidget *pare
     which->addStretch(1);
     oneOff->addLayout(which, 0, 1);
     oneOff->addWidget(new QLabel(QStringLiteral("推送邮箱"), this), 1, 0);
-    auto *to2 = new QHBoxLayout;
-    to2->setSpacing(10);
-    to2->addWidget(m_oneOffAddress, 1);
-    to2->addWidget(m_oneOffConfirm);
-    oneOff->addLayout(to2, 1, 1);
+    auto *to = new QHBoxLayout;
+    to->setSpacing(10);
+    to->addWidget(m_oneOffAddress, 1);
+    to->addWidget(m_oneOffConfirm);
+    oneOff->addLayout(to, 1, 1);
     oneOff->setColumnStretch(1, 1);
-    layout->addLayout(oneOff);
-    layout->addWidget(SettingsTabStyle::hint(
-        QStringLiteral("推送前需要验证身份：绑定了手机号的账号使用短信验证码，否则使用登录密码"), this));
-    layout->addStretch(1);
+    return oneOff;
+}
 
+void PushSettingsTab::connectUserActions()
+{
     connect(m_cycle, &QComboBox::activated, this, &PushSettingsTab::fillTimes);
     connect(m_digestConfirm, &QPushButton::clicked, this, [this] {
         m_presenter->confirmDigest(m_cycle->currentIndex(), m_time->currentIndex(), m_content->currentIndex(),
@@ -110,9 +129,12 @@ PushSettingsTab::PushSettingsTab(PushSettingsPresenter *presenter, QWidget *pare
     });
     connect(m_oneOffConfirm, &QPushButton::clicked, this,
             [this] { m_presenter->confirmOneOff(m_category->currentIndex(), m_oneOffAddress->text()); });
+}
+
+void PushSettingsTab::connectPresenter()
+{
     connect(m_presenter, &PushSettingsPresenter::changed, this, &PushSettingsTab::render);
     connect(m_presenter, &PushSettingsPresenter::proofWanted, this, &PushSettingsTab::showProof);
-    appear();
 }
 
 void PushSettingsTab::fillTimes(int cycle)

@@ -8,6 +8,7 @@ class PushProofPresenter;
 class PushSettingsPresenter;
 class QComboBox;
 class QLabel;
+class QLayout;
 class QLineEdit;
 class QPushButton;
 
@@ -37,6 +38,13 @@ public:
     void appear();
 
 private:
+    // The parts of the tab, built in this order (the order of the keyboard focus).
+    QLayout *buildDigestTitle();
+    QLayout *buildDigest();
+    QLayout *buildOneOff();
+    void connectUserActions();
+    void connectPresenter();
+
     void render();
     void fillTimes(int cycle);
     void showProof(PushProofPresenter *proof);

@@ -6,22 +6,14 @@
 
 #include <QApplication>
 #include <QDebug>
-#include <QDir>
 #include <QFileInfo>
 #include <QWidget>
 
-OAuthPages::OAuthPages(UrlOpener &urls) : OAuthPages(urls, defaultFolders()) {}
+OAuthPages::OAuthPages(UrlOpener &urls) : OAuthPages(urls, PluginFolder::defaultFolders()) {}
 
-OAuthPages::OAuthPages(UrlOpener &urls, const QStringList &folders) : m_urls(urls), m_folders(folders) {}
-
-QStringList OAuthPages::defaultFolders()
+OAuthPages::OAuthPages(UrlOpener &urls, const QStringList &folders)
+    : m_urls(urls), m_plugin(QLatin1String(AuthViewProtocol::ProgramName), folders)
 {
-    QStringList folders;
-    if (QCoreApplication::instance())
-        folders << QDir(QCoreApplication::applicationDirPath())
-                       .absoluteFilePath(QStringLiteral("../lib/prelvane"));
-    folders << QStringLiteral(PRELVANE_BUILD_PLUGIN_DIR);
-    return folders;
 }
 
 bool OAuthPages::hasWebView()
@@ -31,20 +23,19 @@ bool OAuthPages::hasWebView()
 
 QString OAuthPages::webViewProgram()
 {
-    if (m_looked)
-        return m_program;
-    m_looked = true;
-    for (const QString &folder : std::as_const(m_folders)) {
-        const QFileInfo file(QDir(folder).absoluteFilePath(QLatin1String(AuthViewProtocol::ProgramName)));
-        if (file.isFile() && file.isExecutable()) {
-            m_program = file.absoluteFilePath();
-            return m_program;
-        }
-    }
-    if (!m_folders.isEmpty())
-        qWarning().noquote() << "no web view for the authorisation window, the browser is used: no"
-                             << AuthViewProtocol::ProgramName << "in" << m_folders.join(QStringLiteral(", "));
-    return {};
+    if (m_plugin.looked())
+        return m_plugin.path();
+    const QString program = m_plugin.find([](const QString &path, QString &error) {
+        const QFileInfo file(path);
+        if (file.isFile() && file.isExecutable())
+            return true;
+        error = path + QStringLiteral(" is no program");
+        return false;
+    });
+    if (program.isEmpty() && !m_plugin.folders().isEmpty())
+        qWarning().noquote() << "no web view for the authorisation window, the browser is used:"
+                             << m_plugin.error();
+    return program;
 }
 
 AuthWebPage *OAuthPages::openPage(const QString &title, const QObject *anchor)

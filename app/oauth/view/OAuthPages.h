@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/oauth/presenter/AuthWebPageFactory.h"
+#include "platform/base/PluginFolder.h"
 
 #include <QString>
 #include <QStringList>
@@ -8,9 +9,8 @@
 class UrlOpener;
 
 // The program's authorisation pages: the web view program (prelvane-authview)
-// shows the page where it is found, in lib/prelvane beside the program's folder
-// (installed) or in the build's plugin folder; where it is missing (or does not
-// start), the page opens in the desktop's browser with the waiting dialog.
+// shows the page where the plugin folder has it; where it is missing (or does
+// not start), the page opens in the desktop's browser with the waiting dialog.
 class OAuthPages final : public AuthWebPageFactory
 {
 public:
@@ -25,11 +25,8 @@ public:
     bool hasWebView();
     // The web view program's path, empty when none was found.
     QString webViewProgram();
-    static QStringList defaultFolders();
 
 private:
     UrlOpener &m_urls;
-    QStringList m_folders;
-    QString m_program;
-    bool m_looked = false;
+    PluginFolder m_plugin;
 };

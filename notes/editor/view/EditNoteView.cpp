@@ -129,7 +129,26 @@ EditNoteView::EditNoteView(NoteEditorPresenter *presenter, QWidget *parent)
     bg.setColor(QPalette::Window, Qt::white);
     setPalette(bg);
 
-    // Title row.
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addLayout(buildTitleRow());
+    layout->addWidget(buildTextEdit(), 1);
+    layout->addWidget(buildReminderLine());
+    layout->addSpacing(1);
+    layout->addWidget(buildColourLine());
+    layout->addWidget(buildActionButtons());
+
+    setTabOrders();
+    fillColorMenu();
+    connectUserActions();
+    connectPresenter();
+    resetText(m_presenter->text());
+    render();
+}
+
+QLayout *EditNoteView::buildTitleRow()
+{
     m_titleImgView->setObjectName(QStringLiteral("titleImgView"));
     m_titleImgView->setFixedSize(16, 16);
     m_titleLab->setObjectName(QStringLiteral("titleLab"));
@@ -149,16 +168,22 @@ EditNoteView::EditNoteView(NoteEditorPresenter *presenter, QWidget *parent)
     titleRow->addWidget(m_titleLab);
     titleRow->addStretch(1);
     titleRow->addWidget(m_dismissButton);
+    return titleRow;
+}
 
-    // Text.
+QWidget *EditNoteView::buildTextEdit()
+{
     m_noteTf->setObjectName(QStringLiteral("noteTf"));
     m_noteTf->setFrameShape(QFrame::NoFrame);
     m_noteTf->setTabChangesFocus(true);
     m_noteTf->setPlaceholderText(QStringLiteral("请输入内容"));
     m_noteTf->document()->setDocumentMargin(edgeMargin - 4);
     setPixelFont(m_noteTf, 14);
+    return m_noteTf;
+}
 
-    // Reminder line.
+QWidget *EditNoteView::buildReminderLine()
+{
     m_dateView->setObjectName(QStringLiteral("dateView"));
     fillLine(m_dateView);
     // The line can take the keyboard focus while editing: show where it is.
@@ -191,8 +216,14 @@ EditNoteView::EditNoteView(NoteEditorPresenter *presenter, QWidget *parent)
     dateRow->addWidget(m_starImgBtn);
     dateRow->addWidget(m_delayImgBtn);
     dateRow->addWidget(m_clearRemindButton);
+    // The text is cut to the line's width; a click or the keyboard on the line opens the reminder window.
+    for (QWidget *w : {static_cast<QWidget *>(m_dateView), static_cast<QWidget *>(m_dateLab)})
+        w->installEventFilter(this);
+    return m_dateView;
+}
 
-    // Colour and category line.
+QWidget *EditNoteView::buildColourLine()
+{
     m_setView->setObjectName(QStringLiteral("setView"));
     fillLine(m_setView);
     m_setView->setFixedHeight(36);
@@ -214,8 +245,15 @@ EditNoteView::EditNoteView(NoteEditorPresenter *presenter, QWidget *parent)
     setRow->addWidget(m_textColorNameLab);
     setRow->addStretch(1);
     setRow->addWidget(m_classifyBtn);
+    // A click or the keyboard on the colour box (or its name) pops the colour menu up.
+    for (QWidget *w : {static_cast<QWidget *>(m_textColorBox), static_cast<QWidget *>(m_textColorNameLab)})
+        w->installEventFilter(this);
+    return m_setView;
+}
 
-    // Action buttons: right to left as the presenter orders them.
+QWidget *EditNoteView::buildActionButtons()
+{
+    // Right to left as the presenter orders them.
     m_actionTypeView->setObjectName(QStringLiteral("actionTypeView"));
     m_buttons.insert(Button::Edit,
                      actionButton(QStringLiteral("编辑"), QStringLiteral("editBtn"), m_actionTypeView));
@@ -232,17 +270,11 @@ EditNoteView::EditNoteView(NoteEditorPresenter *presenter, QWidget *parent)
     const QList<Button> leftToRight{Button::Delete, Button::Complete, Button::Cancel, Button::Edit};
     for (Button b : leftToRight)
         buttonRow->addWidget(m_buttons.value(b));
+    return m_actionTypeView;
+}
 
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addLayout(titleRow);
-    layout->addWidget(m_noteTf, 1);
-    layout->addWidget(m_dateView);
-    layout->addSpacing(1);
-    layout->addWidget(m_setView);
-    layout->addWidget(m_actionTypeView);
-
+void EditNoteView::setTabOrders()
+{
     setTabOrder(m_noteTf, m_dateView);
     setTabOrder(m_dateView, m_clearRemindButton);
     setTabOrder(m_clearRemindButton, m_textColorBox);
@@ -251,14 +283,10 @@ EditNoteView::EditNoteView(NoteEditorPresenter *presenter, QWidget *parent)
     setTabOrder(m_buttons.value(Button::Edit), m_buttons.value(Button::Cancel));
     setTabOrder(m_buttons.value(Button::Cancel), m_buttons.value(Button::Complete));
     setTabOrder(m_buttons.value(Button::Complete), m_buttons.value(Button::Delete));
+}
 
-    fillColorMenu();
-
-    for (QWidget *w : {static_cast<QWidget *>(m_dateView), static_cast<QWidget *>(m_dateLab),
-                       static_cast<QWidget *>(m_textColorBox), static_cast<QWidget *>(m_textColorNameLab)})
-        w->installEventFilter(this);
-
-    // User actions go to the presenter.
+void EditNoteView::connectUserActions()
+{
     connect(m_noteTf, &QPlainTextEdit::textChanged, this,
             [this] { m_presenter->setText(m_noteTf->toPlainText()); });
     connect(m_buttons.value(Button::Edit), &QPushButton::clicked, m_presenter, &NoteEditorPresenter::edit);
@@ -280,16 +308,16 @@ EditNoteView::EditNoteView(NoteEditorPresenter *presenter, QWidget *parent)
         if (m_presenter->isEditing())
             m_presenter->edit();
     });
+}
 
-    // The presenter's state comes back.
+void EditNoteView::connectPresenter()
+{
     connect(m_presenter, &NoteEditorPresenter::changed, this, &EditNoteView::render);
     connect(m_presenter, &NoteEditorPresenter::textReset, this, &EditNoteView::resetText);
     connect(m_presenter, &NoteEditorPresenter::editingStarted, this, [this] {
         m_noteTf->setFocus(Qt::OtherFocusReason);
         m_noteTf->moveCursor(QTextCursor::End);
     });
-    resetText(m_presenter->text());
-    render();
 }
 
 EditNoteView::~EditNoteView() = default;

@@ -9,6 +9,7 @@ class MouseBoxView;
 class MouseView;
 class QComboBox;
 class QLabel;
+class QLayout;
 class QMenu;
 class QPlainTextEdit;
 class QPushButton;
@@ -51,6 +52,16 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The parts of the editor, top to bottom.
+    QLayout *buildTitleRow();
+    QWidget *buildTextEdit();
+    QWidget *buildReminderLine();
+    QWidget *buildColourLine();
+    QWidget *buildActionButtons();
+    void setTabOrders();
+    void connectUserActions();
+    void connectPresenter();
+
     void render();
     void resetText(const QString &text);
     void fillColorMenu();

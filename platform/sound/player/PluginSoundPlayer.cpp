@@ -2,15 +2,16 @@
 
 #include "platform/sound/player/SoundBackend.h"
 
-#include <QCoreApplication>
 #include <QDebug>
-#include <QDir>
 #include <QFileInfo>
 #include <QPluginLoader>
 
-PluginSoundPlayer::PluginSoundPlayer() : PluginSoundPlayer(defaultFolders()) {}
+PluginSoundPlayer::PluginSoundPlayer() : PluginSoundPlayer(PluginFolder::defaultFolders()) {}
 
-PluginSoundPlayer::PluginSoundPlayer(const QStringList &folders) : m_folders(folders) {}
+PluginSoundPlayer::PluginSoundPlayer(const QStringList &folders)
+    : m_plugin(QStringLiteral("lib") + PluginName + QStringLiteral(".so"), folders)
+{
+}
 
 PluginSoundPlayer::~PluginSoundPlayer()
 {
@@ -19,41 +20,24 @@ PluginSoundPlayer::~PluginSoundPlayer()
     delete m_loader;
 }
 
-QStringList PluginSoundPlayer::defaultFolders()
-{
-    QStringList folders;
-    if (QCoreApplication::instance())
-        folders << QDir(QCoreApplication::applicationDirPath())
-                       .absoluteFilePath(QStringLiteral("../lib/prelvane"));
-    folders << QStringLiteral(PRELVANE_BUILD_PLUGIN_DIR);
-    return folders;
-}
-
 SoundBackend *PluginSoundPlayer::backend()
 {
-    if (m_tried)
+    if (m_plugin.looked())
         return m_backend;
-    m_tried = true;
-    for (const QString &folder : std::as_const(m_folders)) {
-        const QString base =
-            QDir(folder).absoluteFilePath(QStringLiteral("lib") + PluginName + QStringLiteral(".so"));
-        if (!QFileInfo::exists(base))
-            continue;
-        auto *loader = new QPluginLoader(base);
-        if (QObject *instance = loader->instance()) {
-            if (auto *b = qobject_cast<SoundBackend *>(instance)) {
-                m_loader = loader;
-                m_backend = b;
-                return m_backend;
-            }
+    m_plugin.find([this](const QString &path, QString &error) {
+        auto *loader = new QPluginLoader(path);
+        if (auto *b = qobject_cast<SoundBackend *>(loader->instance())) {
+            m_loader = loader;
+            m_backend = b;
+            return true;
         }
-        m_error = loader->errorString();
+        error = loader->errorString();
         delete loader;
-    }
-    if (m_error.isEmpty())
-        m_error = QStringLiteral("no sound plugin in ") + m_folders.join(QStringLiteral(", "));
-    qWarning() << "sounds cannot play:" << m_error;
-    return nullptr;
+        return false;
+    });
+    if (!m_backend)
+        qWarning() << "sounds cannot play:" << m_plugin.error();
+    return m_backend;
 }
 
 SoundPlayer::Result PluginSoundPlayer::play(const QString &file)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/base/PluginFolder.h"
 #include "platform/sound/player/SoundPlayer.h"
 
 #include <QString>
@@ -8,9 +9,8 @@
 class QPluginLoader;
 class SoundBackend;
 
-// The program's player: the multimedia back end is a plugin, loaded on the
-// first play from lib/prelvane beside the program's folder (installed) or
-// from the build's plugin folder. A back end that cannot be loaded is tried
+// The program's player: the multimedia back end is a plugin, loaded from the
+// plugin folder on the first play. A back end that cannot be loaded is tried
 // once; every later play answers Unavailable.
 class PluginSoundPlayer final : public SoundPlayer
 {
@@ -24,15 +24,12 @@ public:
 
     Result play(const QString &file) override;
     bool isLoaded() const { return m_backend != nullptr; }
-    QString loadError() const { return m_error; }
-    static QStringList defaultFolders();
+    QString loadError() const { return m_plugin.error(); }
 
 private:
     SoundBackend *backend();
 
-    QStringList m_folders;
+    PluginFolder m_plugin;
     QPluginLoader *m_loader = nullptr;
     SoundBackend *m_backend = nullptr;
-    bool m_tried = false;
-    QString m_error;
 };

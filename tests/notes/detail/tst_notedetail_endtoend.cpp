@@ -17,7 +17,7 @@
 #include "notes/list/presenter/NoteListPresenter.h"
 #include "notes/list/presenter/NoteRowMenu.h"
 #include "notes/list/view/NoteListView.h"
-#include "tests/notes/MainWindowDesk.h"
+#include "tests/support/EndToEndDesk.h"
 #include "tests/support/TestEnv.h"
 
 #include <QClipboard>
@@ -29,16 +29,16 @@
 
 namespace {
 
-struct Desk : MainWindowDesk
+struct Desk : EndToEndDesk
 {
-    using MainWindowDesk::MainWindowDesk;
+    using EndToEndDesk::EndToEndDesk;
 
     // Lets the other device change the service, then makes this device current again.
     template <class F> bool onOtherDevice(F &&change)
     {
-        other.activate();
+        other->activate();
         change();
-        const bool ok = other.sync();
+        const bool ok = other->sync();
         rig.device->activate();
         return ok;
     }
@@ -92,12 +92,12 @@ private:
 void TstNoteDetailEndToEnd::addTypeConfirmReachesTheServiceAndStaysSelected()
 {
     Desk d(m_root);
-    Classify *work = d.other.addCategory("工作");
-    d.other.addNote(work, "周会");
+    Classify *work = d.other->addCategory("工作");
+    d.other->addNote(work, "周会");
     QVERIFY(d.open());
     QTRY_COMPARE(d.listed(), QStringList{"周会"});
     // The list selects its first note, and the pane shows it.
-    QCOMPARE(d.pane()->presenter()->shownNote().cId, d.local("周会")->cId());
+    QCOMPARE(d.detail()->presenter()->shownNote().cId, d.local("周会")->cId());
     QVERIFY(d.editor()->isVisible());
     QVERIFY(!d.editor()->presenter()->isEditing());
 
@@ -105,7 +105,7 @@ void TstNoteDetailEndToEnd::addTypeConfirmReachesTheServiceAndStaysSelected()
     QVERIFY(d.editor()->isVisible());
     QVERIFY(d.editor()->presenter()->isEditing());
     QCOMPARE(d.listed().size(), 2);
-    const NoteKey made = d.pane()->presenter()->shownNote();
+    const NoteKey made = d.detail()->presenter()->shownNote();
     QCOMPARE(d.window->noteList()->presenter()->selectedNote(), made);
     d.type("买牛奶");
     QCOMPARE(d.editor()->presenter()->text(), QStringLiteral("买牛奶"));
@@ -121,7 +121,7 @@ void TstNoteDetailEndToEnd::addTypeConfirmReachesTheServiceAndStaysSelected()
     QCOMPARE(d.served("买牛奶")->cId, n->cId());
     // Still the selected row and the note in the editor, now under its server id.
     QTRY_COMPARE(d.window->noteList()->presenter()->selectedNote(), EventKeys::of(n));
-    QCOMPARE(d.pane()->presenter()->shownNote(), EventKeys::of(n));
+    QCOMPARE(d.detail()->presenter()->shownNote(), EventKeys::of(n));
     QCOMPARE(d.editor()->presenter()->note().pk, made.pk);
     QVERIFY(!d.editor()->presenter()->isEditing());
     QCOMPARE(d.editor()->textEdit()->toPlainText(), QStringLiteral("买牛奶"));
@@ -132,20 +132,20 @@ void TstNoteDetailEndToEnd::addTypeConfirmReachesTheServiceAndStaysSelected()
 void TstNoteDetailEndToEnd::editingSurvivesAPollThatChangesAnotherNote()
 {
     Desk d(m_root);
-    Classify *work = d.other.addCategory("工作");
-    d.other.addNote(work, "乙");
-    d.other.addNote(work, "甲");
+    Classify *work = d.other->addCategory("工作");
+    d.other->addNote(work, "乙");
+    d.other->addNote(work, "甲");
     QVERIFY(d.open());
     QTRY_COMPARE(d.listed(), QStringList({"甲", "乙"}));
 
     d.clickRow(d.rowOf("甲"));
-    QCOMPARE(d.pane()->presenter()->shownNote().cId, d.local("甲")->cId());
+    QCOMPARE(d.detail()->presenter()->shownNote().cId, d.local("甲")->cId());
     d.press(NoteEditorPresenter::Button::Edit);
     QVERIFY(d.editor()->presenter()->isEditing());
     d.type("甲：本机改的");
 
     QVERIFY(d.onOtherDevice([&] {
-        d.other.editNote(d.other.ctx()->findFirstByAttribute<NoteDetail>("content", "乙"), "乙：别处改的");
+        d.other->editNote(d.other->ctx()->findFirstByAttribute<NoteDetail>("content", "乙"), "乙：别处改的");
     }));
     d.rig.tick();
     QTRY_VERIFY(d.listed().contains("乙：别处改的"));
@@ -164,12 +164,12 @@ void TstNoteDetailEndToEnd::editingSurvivesAPollThatChangesAnotherNote()
 void TstNoteDetailEndToEnd::completingARepeatingNoteKeepsItWithItsNextOccurrence()
 {
     Desk d(m_root);
-    Classify *work = d.other.addCategory("工作");
-    NoteDetail *daily = d.other.addNote(work, "每天喝水");
-    d.other.setReminder(daily, "2026/3/2 8:00:00");
+    Classify *work = d.other->addCategory("工作");
+    NoteDetail *daily = d.other->addNote(work, "每天喝水");
+    d.other->setReminder(daily, "2026/3/2 8:00:00");
     daily->remind()->setRemindCycleType(1);
     daily->remind()->setRemindCycleInterval(1);
-    d.other.save();
+    d.other->save();
     QVERIFY(d.open());
     QTRY_COMPARE(d.listed(), QStringList{"每天喝水"});
 
@@ -191,9 +191,9 @@ void TstNoteDetailEndToEnd::completingARepeatingNoteKeepsItWithItsNextOccurrence
 void TstNoteDetailEndToEnd::completingAOneShotAndUndoingIt()
 {
     Desk d(m_root);
-    Classify *work = d.other.addCategory("工作");
-    d.other.addNote(work, "交报告");
-    d.other.addNote(work, "订机票");
+    Classify *work = d.other->addCategory("工作");
+    d.other->addNote(work, "交报告");
+    d.other->addNote(work, "订机票");
     QVERIFY(d.open());
     QTRY_COMPARE(d.listed(), QStringList({"订机票", "交报告"}));
 
@@ -218,9 +218,9 @@ void TstNoteDetailEndToEnd::completingAOneShotAndUndoingIt()
 void TstNoteDetailEndToEnd::deleteAndCopyFromTheRowMenu()
 {
     Desk d(m_root);
-    Classify *work = d.other.addCategory("工作");
-    d.other.addNote(work, "留着");
-    d.other.addNote(work, "删掉");
+    Classify *work = d.other->addCategory("工作");
+    d.other->addNote(work, "留着");
+    d.other->addNote(work, "删掉");
     QVERIFY(d.open());
     QTRY_COMPARE(d.listed(), QStringList({"删掉", "留着"}));
 
@@ -245,14 +245,14 @@ PRELVANE_TEST_MAIN(TstNoteDetailEndToEnd)
 void TstNoteDetailEndToEnd::aReminderChosenInTheEditThatMovesTheNoteGoesWithIt()
 {
     Desk d(m_root);
-    Classify *work = d.other.addCategory("工作");
-    d.other.addCategory("生活");
-    d.other.addNote(work, "乙");
-    d.other.addNote(work, "周会");
+    Classify *work = d.other->addCategory("工作");
+    d.other->addCategory("生活");
+    d.other->addNote(work, "乙");
+    d.other->addNote(work, "周会");
     QVERIFY(d.open());
     QTRY_VERIFY(d.listed().contains("周会"));
     d.clickRow(d.rowOf("周会"));
-    QCOMPARE(d.pane()->presenter()->shownNote().cId, d.local("周会")->cId());
+    QCOMPARE(d.detail()->presenter()->shownNote().cId, d.local("周会")->cId());
 
     d.press(NoteEditorPresenter::Button::Edit);
     NoteEditorPresenter *editor = d.editor()->presenter();
@@ -265,7 +265,7 @@ void TstNoteDetailEndToEnd::aReminderChosenInTheEditThatMovesTheNoteGoesWithIt()
     remind.setRemindDateType(0);
     remind.setRemindStartTime(QStringLiteral("2031/5/6 9:00:00"));
     remind.setRemindRealDateTime(QStringLiteral("2031/5/6 9:00:00"));
-    d.pane()->presenter()->applyRemind(remind);
+    d.detail()->presenter()->applyRemind(remind);
     d.press(NoteEditorPresenter::Button::Edit);
     QVERIFY(d.rig.settle());
 
@@ -287,6 +287,6 @@ void TstNoteDetailEndToEnd::aReminderChosenInTheEditThatMovesTheNoteGoesWithIt()
     QCOMPARE(d.window->noteList()->presenter()->category().classId, moved->classId());
     QCOMPARE(d.listed(), QStringList{"周会"});
     QCOMPARE(d.window->noteList()->presenter()->selectedNote(), EventKeys::of(moved));
-    QCOMPARE(d.pane()->presenter()->shownNote(), EventKeys::of(moved));
-    QVERIFY(!d.pane()->presenter()->pendingRemind());
+    QCOMPARE(d.detail()->presenter()->shownNote(), EventKeys::of(moved));
+    QVERIFY(!d.detail()->presenter()->pendingRemind());
 }

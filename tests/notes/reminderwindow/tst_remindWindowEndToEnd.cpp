@@ -29,7 +29,7 @@
 #include "notes/reminderwindow/view/NoteRemindViewController.h"
 #include "notes/reminderwindow/view/WIFIRemindViewController.h"
 #include "platform/network/NetworkStatus.h"
-#include "tests/notes/MainWindowDesk.h"
+#include "tests/support/EndToEndDesk.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/doubles/FakeNetworkMonitor.h"
 #include "tests/support/doubles/FakeUserNotificationCenter.h"
@@ -63,11 +63,11 @@ template <typename T> T *byText(QWidget *root, const QString &text)
 
 // The signed-in main window, with the reminder scheduler and the Wi-Fi reminders following a network the
 // test drives.
-struct Desk : MainWindowDesk
+struct Desk : EndToEndDesk
 {
     FakeNetworkMonitor &network; // the graph's
 
-    explicit Desk(const QString &root) : MainWindowDesk(root), network(*rig.graph->network()) {}
+    explicit Desk(const QString &root) : EndToEndDesk(root), network(*rig.graph->network()) {}
     ~Desk()
     {
         window.reset();
@@ -77,7 +77,7 @@ struct Desk : MainWindowDesk
 
     bool open()
     {
-        return MainWindowDesk::open([this] {
+        return EndToEndDesk::open([this] {
             rig.services.reminders->start();
             rig.services.networkStatus->registerNetwork();
         });
@@ -87,7 +87,7 @@ struct Desk : MainWindowDesk
     {
         return notes()->model()->index(rowOf(text), 0).data(NoteListModel::LookRole).value<NoteRowLook>();
     }
-    void clickRow(const QString &text) { MainWindowDesk::clickRow(rowOf(text)); }
+    void clickRow(const QString &text) { EndToEndDesk::clickRow(rowOf(text)); }
     // Chooses the note, starts editing it and clicks its reminder line: the reminder window opens.
     NoteRemindViewController *openReminderWindow(const QString &text)
     {
@@ -164,9 +164,9 @@ private:
 void TstRemindWindowEndToEnd::dateRemindersFromTheEditor()
 {
     Desk d(m_root);
-    Classify *work = d.other.addCategory("工作");
-    d.other.addNote(work, "妈妈生日");
-    d.other.addNote(work, "交房租");
+    Classify *work = d.other->addCategory("工作");
+    d.other->addNote(work, "妈妈生日");
+    d.other->addNote(work, "交房租");
     QVERIFY(d.open());
     QTRY_VERIFY(d.rowOf("交房租") >= 0);
 
@@ -249,8 +249,8 @@ void TstRemindWindowEndToEnd::wifiReminderFiresWhenTheNetworkIsJoined()
         QJsonArray{QJsonObject{{"wifiId", "9001"}, {"name", "Home-WiFi"}, {"alias", "家里"}},
                    QJsonObject{{"wifiId", "9002"}, {"name", "Office-5G"}, {"alias", "公司"}}};
     d.rig.s.tester().sysSet["wifiSilenceRemindInterval"] = 3;
-    Classify *home = d.other.addCategory("家");
-    d.other.addNote(home, "到家充电");
+    Classify *home = d.other->addCategory("家");
+    d.other->addNote(home, "到家充电");
     d.network.change(NetworkStatus::ReachableNotWiFi, QString());
     QVERIFY(d.open());
     QTRY_VERIFY(d.rowOf("到家充电") >= 0);
@@ -310,8 +310,8 @@ PRELVANE_TEST_MAIN(TstRemindWindowEndToEnd)
 void TstRemindWindowEndToEnd::theEditorHasTheKeyboardAfterTheWindowCloses()
 {
     Desk d(m_root);
-    Classify *work = d.other.addCategory("工作");
-    d.other.addNote(work, "交房租");
+    Classify *work = d.other->addCategory("工作");
+    d.other->addNote(work, "交房租");
     QVERIFY(d.open());
     QTRY_VERIFY(d.rowOf("交房租") >= 0);
 
@@ -339,8 +339,8 @@ void TstRemindWindowEndToEnd::theEditorHasTheKeyboardAfterTheWindowCloses()
 void TstRemindWindowEndToEnd::theDueDotAppearsWhenTheReminderFires()
 {
     Desk d(m_root);
-    Classify *work = d.other.addCategory("工作");
-    d.other.addNote(work, "交房租");
+    Classify *work = d.other->addCategory("工作");
+    d.other->addNote(work, "交房租");
     QVERIFY(d.open());
     QTRY_VERIFY(d.rowOf("交房租") >= 0);
     // What the program does with a delivered notification (the shell's part).

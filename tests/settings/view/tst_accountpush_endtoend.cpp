@@ -15,7 +15,7 @@
 #include "settings/view/PushProofOverlay.h"
 #include "settings/view/PushSettingsTab.h"
 #include "settings/view/SettingsWindow.h"
-#include "tests/notes/MainWindowDesk.h"
+#include "tests/support/EndToEndDesk.h"
 #include "tests/support/FakeAuthWebPages.h"
 #include "tests/support/TestEnv.h"
 
@@ -31,9 +31,9 @@
 
 namespace {
 
-struct Desk : MainWindowDesk
+struct Desk : EndToEndDesk
 {
-    using MainWindowDesk::MainWindowDesk;
+    using EndToEndDesk::EndToEndDesk;
 
     FakeAuthWebPages pages;
 
@@ -143,8 +143,8 @@ void TstAccountPushEndToEnd::bindQQAndChangeTheAvatar()
 void TstAccountPushEndToEnd::digestWithPasswordAndPushWithCode()
 {
     Desk d(m_root);
-    Classify *work = d.other.addCategory("工作");
-    d.other.addNote(work, "甲");
+    Classify *work = d.other->addCategory("工作");
+    d.other->addNote(work, "甲");
     // No mobile number on the service: the password proves the digest.
     d.rig.s.tester().userInfo.insert("mobile", "");
     d.rig.s.tester().userInfo.insert("mobileBindStatus", 0);

@@ -26,7 +26,7 @@
 #include "settings/view/SettingsWindow.h"
 #include "settings/view/SkinSettingsTab.h"
 #include "settings/view/SyncSettingsTab.h"
-#include "tests/notes/MainWindowDesk.h"
+#include "tests/support/EndToEndDesk.h"
 #include "tests/support/TestEnv.h"
 
 #include <QCheckBox>
@@ -39,9 +39,9 @@
 
 namespace {
 
-struct Desk : MainWindowDesk
+struct Desk : EndToEndDesk
 {
-    using MainWindowDesk::MainWindowDesk;
+    using EndToEndDesk::EndToEndDesk;
 
     SettingsWindow *settings() const { return window->settingsWindow(); }
     int loads() const { return requests("user/userInfo") + requests("user/sysSet"); }
@@ -92,8 +92,8 @@ private:
 void TstSettingsWindowEndToEnd::theSettingsStory()
 {
     Desk d(m_root);
-    Classify *work = d.other.addCategory("工作");
-    d.other.addNote(work, "甲");
+    Classify *work = d.other->addCategory("工作");
+    d.other->addNote(work, "甲");
     QVERIFY(d.open([&] {
         UserDefaults::setValue(SignInKeys::UserId, d.rig.s.tester().userId);
         QVERIFY(d.rig.services.skins->addSkinToLocal());
@@ -219,7 +219,7 @@ void TstSettingsWindowEndToEnd::theSettingsStory()
 void TstSettingsWindowEndToEnd::theLockPasswordFieldTakesDigitsAndSavesOnEnter()
 {
     Desk d(m_root);
-    d.other.addCategory("工作");
+    d.other->addCategory("工作");
     d.rig.s.tester().userInfo.insert("lockScreenPassword", "2468");
     QVERIFY(d.open([&] { UserDefaults::setValue(SignInKeys::UserId, d.rig.s.tester().userId); }));
     // The store does not know the password yet: only the settings window's load brings it.

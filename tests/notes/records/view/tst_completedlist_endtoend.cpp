@@ -16,9 +16,8 @@
 #include "notes/records/view/NoteDateListViewController.h"
 #include "notes/records/view/NoteRecordViewController.h"
 #include "platform/base/Session.h"
-#include "service/standin/DemoSeed.h"
 #include "service/sync/RecordPager.h"
-#include "tests/notes/categories/CategoryTestRig.h"
+#include "tests/support/EndToEndDesk.h"
 #include "tests/support/TestEnv.h"
 
 #include <QComboBox>
@@ -28,14 +27,6 @@
 #include <QStackedWidget>
 
 namespace {
-
-void seedDemo(SyncTestService &s)
-{
-    DemoSeed::seed(s.service->state(), *s.notes, Clock::now());
-    StandinAccount *demo = s.service->state().accountByName(DemoSeed::Account);
-    demo->accessToken = QStringLiteral("token-demo");
-    demo->sessions << demo->accessToken;
-}
 
 const QString claim = QStringLiteral("提交季度报销单（重要）");
 
@@ -75,12 +66,10 @@ private slots:
 
     void completeListDeleteAndSeeItGoneElsewhere()
     {
-        CategoryTestRig rig(m_root, DemoSeed::Account, seedDemo);
-        auto window = std::make_unique<MainWindow>(rig.services, rig.coordinator.get());
-        window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-        rig.signIn();
-        QVERIFY(rig.settle());
+        EndToEndDesk d(m_root, EndToEndDesk::Account::Demo);
+        QVERIFY(d.open());
+        CategoryTestRig &rig = d.rig;
+        MainWindow *window = d.window.get();
         const int seeded = int(rig.s.notes->data(rig.account()).completions.size());
         QCOMPARE(seeded, 12);
 

@@ -17,7 +17,7 @@
 #include "notes/records/view/NoteRecordViewController.h"
 #include "platform/base/Session.h"
 #include "service/sync/RecordPager.h"
-#include "tests/notes/MainWindowDesk.h"
+#include "tests/support/EndToEndDesk.h"
 #include "tests/support/TestEnv.h"
 
 #include "notes/records/view/NoteLogCellDelegate.h"
@@ -40,9 +40,9 @@ QString marks(const NoteLogText &t)
     return out;
 }
 
-struct Desk : MainWindowDesk
+struct Desk : EndToEndDesk
 {
-    using MainWindowDesk::MainWindowDesk;
+    using EndToEndDesk::EndToEndDesk;
 
     void type(const QString &text)
     {
@@ -101,8 +101,8 @@ private:
 void TstHistoryListEndToEnd::changesShowInTheHistoryAndADeletionReachesTheOtherDevice()
 {
     Desk d(m_root);
-    Classify *work = d.other.addCategory("工作");
-    d.other.addNote(work, "周一开会");
+    Classify *work = d.other->addCategory("工作");
+    d.other->addNote(work, "周一开会");
     QVERIFY(d.open());
     QTRY_COMPARE(d.listed(), QStringList{"周一开会"});
 
@@ -157,19 +157,19 @@ void TstHistoryListEndToEnd::changesShowInTheHistoryAndADeletionReachesTheOtherD
 
     // The second device mirrors the history too.
     Session otherSession;
-    RecordPager otherHistory(RecordPager::Kind::History, *d.rig.s.api, *d.other.ctx(), otherSession,
+    RecordPager otherHistory(RecordPager::Kind::History, *d.rig.s.api, *d.other->ctx(), otherSession,
                              d.rig.scheduler);
-    d.other.activate();
+    d.other->activate();
     QSignalSpy mirrored(&otherHistory, &RecordPager::finished);
     otherHistory.refresh();
     QVERIFY(mirrored.wait(10000));
     d.rig.device->activate();
     const auto otherHas = [&](const QString &tId) {
-        return !d.other.ctx()->fetch<NoteLog>(Predicate::equals("tId", tId)).isEmpty();
+        return !d.other->ctx()->fetch<NoteLog>(Predicate::equals("tId", tId)).isEmpty();
     };
     const QString added = d.historyModel()->cellAt(2).tId;
     QVERIFY(otherHas(added));
-    QCOMPARE(d.other.ctx()->count(NoteLog::entity(), Predicate()), 4);
+    QCOMPARE(d.other->ctx()->count(NoteLog::entity(), Predicate()), 4);
 
     // "删除" on the record of the added note: gone here once the service agreed, and on the service.
     QMenu *menu = d.history()->buildRowMenu(d.historyRow("新增 买牛奶"));
@@ -183,11 +183,11 @@ void TstHistoryListEndToEnd::changesShowInTheHistoryAndADeletionReachesTheOtherD
     QVERIFY(d.rig.ctx()->fetch<NoteLog>(Predicate::equals("tId", added)).isEmpty());
 
     // The other device's next pull drops it from its mirror.
-    d.other.activate();
-    QVERIFY(d.other.pull());
+    d.other->activate();
+    QVERIFY(d.other->pull());
     d.rig.device->activate();
     QVERIFY(!otherHas(added));
-    QCOMPARE(d.other.ctx()->count(NoteLog::entity(), Predicate()), 3);
+    QCOMPARE(d.other->ctx()->count(NoteLog::entity(), Predicate()), 3);
 }
 
 PRELVANE_TEST_MAIN(TstHistoryListEndToEnd)

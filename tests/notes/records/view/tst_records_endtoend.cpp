@@ -17,8 +17,7 @@
 #include "notes/records/presenter/NoteRecordPresenter.h"
 #include "notes/records/view/NoteDateListViewController.h"
 #include "notes/records/view/NoteRecordViewController.h"
-#include "service/standin/DemoSeed.h"
-#include "tests/notes/categories/CategoryTestRig.h"
+#include "tests/support/EndToEndDesk.h"
 #include "tests/support/TestEnv.h"
 
 #include <QComboBox>
@@ -29,31 +28,10 @@
 
 namespace {
 
-void seedDemo(SyncTestService &s)
+struct DemoDesk : EndToEndDesk
 {
-    DemoSeed::seed(s.service->state(), *s.notes, Clock::now());
-    StandinAccount *demo = s.service->state().accountByName(DemoSeed::Account);
-    demo->accessToken = QStringLiteral("token-demo");
-    demo->sessions << demo->accessToken;
-}
+    explicit DemoDesk(const QString &root) : EndToEndDesk(root, Account::Demo) {}
 
-struct DemoDesk
-{
-    CategoryTestRig rig;
-    std::unique_ptr<MainWindow> window;
-
-    explicit DemoDesk(const QString &root) : rig(root, DemoSeed::Account, seedDemo) {}
-    ~DemoDesk() { window.reset(); }
-
-    bool open()
-    {
-        window = std::make_unique<MainWindow>(rig.services, rig.coordinator.get());
-        window->show();
-        if (!QTest::qWaitForWindowExposed(window.get()))
-            return false;
-        rig.signIn();
-        return rig.settle();
-    }
     NoteRecordViewController *pane() const { return window->findChild<NoteRecordViewController *>(); }
     QListView *list() const { return pane()->dateList()->listView(); }
     // Headers as "今日 3/8", notes by their text, placeholders as "-".
@@ -112,14 +90,6 @@ struct DemoDesk
         m->close();
         return false;
     }
-    std::optional<NoteSyncHandlers::Note> served(const QString &cId)
-    {
-        for (const auto &c : rig.s.notes->liveCategories(rig.account()))
-            for (const auto &n : rig.s.notes->liveNotesInOrder(rig.account(), c.classId))
-                if (n.cId == cId)
-                    return n;
-        return std::nullopt;
-    }
 };
 
 const QString vitamins = QStringLiteral("每天晚上九点吃维生素");
@@ -166,7 +136,7 @@ private slots:
         QCOMPARE(d.rows().at(5), vitamins);
         QVERIFY(d.rig.settle());
         QVERIFY(d.rig.requests("note/sync") > pushesBefore);
-        const auto served = d.served(QStringLiteral("8202"));
+        const auto served = d.servedById(QStringLiteral("8202"));
         QVERIFY(served);
         QCOMPARE(served->remind.value("remindRealDateTime").toString(), QStringLiteral("2026/3/3 21:00:00"));
 
@@ -187,8 +157,8 @@ private slots:
         QVERIFY(d.menu(QStringLiteral("交物业费"), 1004));
         QCOMPARE(d.headers(), QStringList({"超时 0/7", "今日 2/7", "明日 1/7", "未来 4/7"}));
         QVERIFY(d.rig.settle());
-        QVERIFY(!d.served(QStringLiteral("8204")));
-        QVERIFY(d.served(QStringLiteral("8201")));
+        QVERIFY(!d.servedById(QStringLiteral("8204")));
+        QVERIFY(d.servedById(QStringLiteral("8201")));
 
         // The other segments show their empty state; the third pop-up belongs to the history.
         QTest::mouseClick(d.pane()->segmentButton(2), Qt::LeftButton);

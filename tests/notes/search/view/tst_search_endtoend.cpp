@@ -19,9 +19,8 @@
 #include "notes/search/presenter/NoteSearchModel.h"
 #include "notes/search/presenter/NoteSearchPresenter.h"
 #include "notes/search/view/NoteSearchViewController.h"
-#include "service/standin/DemoSeed.h"
 #include "service/sync/RecordPager.h"
-#include "tests/notes/categories/CategoryTestRig.h"
+#include "tests/support/EndToEndDesk.h"
 #include "tests/support/RecordingFeedback.h"
 #include "tests/support/TestEnv.h"
 
@@ -37,31 +36,10 @@
 
 namespace {
 
-void seedDemo(SyncTestService &s)
+struct SearchDesk : EndToEndDesk
 {
-    DemoSeed::seed(s.service->state(), *s.notes, Clock::now());
-    StandinAccount *demo = s.service->state().accountByName(DemoSeed::Account);
-    demo->accessToken = QStringLiteral("token-demo");
-    demo->sessions << demo->accessToken;
-}
+    explicit SearchDesk(const QString &root) : EndToEndDesk(root, Account::Demo) {}
 
-struct SearchDesk
-{
-    CategoryTestRig rig;
-    std::unique_ptr<MainWindow> window;
-
-    explicit SearchDesk(const QString &root) : rig(root, DemoSeed::Account, seedDemo) {}
-    ~SearchDesk() { window.reset(); }
-
-    bool open()
-    {
-        window = std::make_unique<MainWindow>(rig.services, rig.coordinator.get());
-        window->show();
-        if (!QTest::qWaitForWindowExposed(window.get()))
-            return false;
-        rig.signIn();
-        return rig.settle();
-    }
     NoteSearchViewController *pane() const { return window->findChild<NoteSearchViewController *>(); }
     QAbstractItemModel *hits() const { return pane()->tableView()->model(); }
     QStringList texts() const
