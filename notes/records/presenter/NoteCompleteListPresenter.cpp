@@ -1,26 +1,23 @@
 #include "notes/records/presenter/NoteCompleteListPresenter.h"
 
 #include "app/services/ClipboardCopy.h"
-#include "core/model/NoteComplete.h"
 #include "core/reminders/dates/RecordTimeRange.h"
 #include "notes/records/presenter/NoteCompleteListModel.h"
 #include "notes/records/presenter/NoteCompleteSource.h"
 #include "notes/records/presenter/RecordDeletion.h"
 #include "platform/base/Clock.h"
 #include "platform/base/Session.h"
-#include "platform/store/Context.h"
 #include "service/sync/RecordPager.h"
 
 NoteCompleteListPresenter::NoteCompleteListPresenter(const Services &services, QObject *parent)
-    : QObject(parent), m_services(services), m_source(new NoteCompleteSource(services.store, this)),
-      m_model(new NoteCompleteListModel(services.store, this))
+    : QObject(parent), m_services(services),
+      m_source(new NoteCompleteSource(*services.completionPager, this)),
+      m_model(new NoteCompleteListModel(*services.completionPager, this))
 {
     connect(m_source, &NoteCompleteSource::itemsRemoved, this, &NoteCompleteListPresenter::recordsRemoved);
     RecordPager *pager = m_services.completionPager;
     connect(pager, &RecordPager::pageImported, this, &NoteCompleteListPresenter::pageImported);
     connect(pager, &RecordPager::finished, this, &NoteCompleteListPresenter::chainEnded);
-    // A deletion whose save is pending names its rows before any change set does.
-    connect(pager, &RecordPager::recordsRemoved, m_source, &NoteCompleteSource::removeKeys);
     // Nothing of an account is held across a sign-out.
     connect(m_services.session.get(), &Session::signingOut, this, [this] {
         m_busy.release();
