@@ -10,7 +10,7 @@
 #include "service/sync/RecordPager.h"
 
 NoteCompleteListPresenter::NoteCompleteListPresenter(const Services &services, QObject *parent)
-    : QObject(parent), m_services(services),
+    : PagedRecordListPresenter(parent), m_services(services),
       m_source(new NoteCompleteSource(*services.completionPager, this)),
       m_model(new NoteCompleteListModel(*services.completionPager, this))
 {
@@ -41,6 +41,31 @@ qint64 NoteCompleteListPresenter::nowMSecs() const
 QList<QPair<int, QString>> NoteCompleteListPresenter::menuItems()
 {
     return {{Copy, QStringLiteral("   复制   ")}, {Delete, QStringLiteral("   删除   ")}};
+}
+
+QList<PagedRecordListPresenter::MenuItem> NoteCompleteListPresenter::menuItems(int row) const
+{
+    QList<MenuItem> items;
+    if (row < 0 || row >= m_model->rowCount())
+        return items;
+    for (const auto &[tag, title] : menuItems())
+        items.append({tag, title});
+    return items;
+}
+
+QAbstractItemModel *NoteCompleteListPresenter::rows() const
+{
+    return m_model;
+}
+
+qint64 NoteCompleteListPresenter::keyOfRow(int row) const
+{
+    return m_model->keyAt(row);
+}
+
+int NoteCompleteListPresenter::rowOfRecord(qint64 key) const
+{
+    return m_model->rowOfKey(key);
 }
 
 void NoteCompleteListPresenter::viewWillAppear()

@@ -7,7 +7,8 @@
 #include "platform/base/Session.h"
 
 NoteLogListPresenter::NoteLogListPresenter(const Services &services, QObject *parent)
-    : QObject(parent), m_services(services), m_model(new NoteLogListModel(*services.historyPager, this))
+    : PagedRecordListPresenter(parent), m_services(services),
+      m_model(new NoteLogListModel(*services.historyPager, this))
 {
     RecordPager *pager = m_services.historyPager;
     connect(pager, &RecordPager::pageImported, this, [this](int) {
