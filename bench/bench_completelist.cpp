@@ -12,6 +12,9 @@
 // loopback with 10,000 records (50 pages of 200; the stand-in on its own
 // thread). Counters: the longest main-thread stall (the longest gap between
 // ticks of a 1 ms timer; goal under 16 ms) and the main thread's CPU time.
+// RefreshShownList: the same while the completed list is shown, as when the
+// user opens "已完成" on an empty mirror: the list's showing starts the
+// refresh, the first page shows as it arrives, and the list is painted.
 
 #include "app/main/program/ProgramServices.h"
 #include "app/services/Services.h"
@@ -35,6 +38,7 @@
 #include "service/sync/RecordPager.h"
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QImage>
 #include <QPainter>
 #include <QSignalSpy>
@@ -173,7 +177,7 @@ void FilterChange(benchmark::State &state)
 }
 BENCHMARK(FilterChange)->Unit(benchmark::kMillisecond)->Iterations(200);
 
-void RefreshFromService(benchmark::State &state)
+void refresh(benchmark::State &state, bool shown)
 {
     QTemporaryDir dir;
     UserDefaults::setStoragePath(dir.filePath(QStringLiteral("defaults.ini")));
@@ -215,21 +219,37 @@ void RefreshFromService(benchmark::State &state)
             ProgramServices::Parts().use(store.get()).use(&feedback).use(&api).use(&events));
         RecordPager &pager = *graph->services().completionPager;
         QSignalSpy finished(&pager, &RecordPager::finished);
+        QEventLoop done;
+        QObject::connect(&pager, &RecordPager::finished, &done, &QEventLoop::quit);
+        std::unique_ptr<NoteCompleteListViewController> view;
+        if (shown) {
+            view = std::make_unique<NoteCompleteListViewController>(
+                new NoteCompleteListPresenter(graph->services()));
+            view->resize(540, 590);
+        }
         BusyMeter meter;
         state.ResumeTiming();
         meter.start();
-        pager.refresh();
-        while (finished.isEmpty())
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        if (view)
+            view->show();
+        else
+            pager.refresh();
+        // Blocking between events as the program's own loop does: a loop of processEvents() would
+        // spin the main thread at full load, and a busy machine would then take it off its CPU.
+        if (finished.isEmpty())
+            done.exec();
         meter.stop();
         state.PauseTiming();
         if (finished.first().first().value<RecordPager::Result>() != RecordPager::Result::Done ||
             store->mainContext()->count(NoteComplete::entity(), Predicate()) != kServed)
             state.SkipWithError("the mirror was not filled");
+        if (view && view->presenter()->model()->rowCount() != NoteCompleteListPresenter::PageSize)
+            state.SkipWithError("the list does not show the first page");
         longest += meter.longestMs();
         worstLongest = std::max(worstLongest, meter.longestMs());
         cpu += meter.totalMs();
         ++runs;
+        view.reset();
         graph.reset();
         store.reset();
         state.ResumeTiming();
@@ -238,7 +258,18 @@ void RefreshFromService(benchmark::State &state)
     state.counters["stall_ms_mean_of_longest"] = runs ? longest / runs : 0;
     state.counters["main_thread_cpu_ms"] = runs ? cpu / runs : 0;
 }
+
+void RefreshFromService(benchmark::State &state)
+{
+    refresh(state, false);
+}
 BENCHMARK(RefreshFromService)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+void RefreshShownList(benchmark::State &state)
+{
+    refresh(state, true);
+}
+BENCHMARK(RefreshShownList)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 } // namespace
 

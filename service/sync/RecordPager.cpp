@@ -374,12 +374,41 @@ void RecordPager::scheduleRetry()
     });
 }
 
+const EntityDescription &RecordPager::entity() const
+{
+    return entityOf(m_kind);
+}
+
+bool RecordPager::isEmpty() const
+{
+    return endRow(m_store, m_kind, true) == nullptr;
+}
+
+FetchedValues RecordPager::values(const Predicate &where, const QStringList &names) const
+{
+    return m_store.fetchValues(entityOf(m_kind), where, names);
+}
+
+QList<ManagedObject *> RecordPager::rows(const FetchRequest &request) const
+{
+    return m_store.fetch(entityOf(m_kind), request);
+}
+
+ManagedObject *RecordPager::row(qint64 key) const
+{
+    const EntityDescription &entity = entityOf(m_kind);
+    ManagedObject *row = m_store.existingObject(ObjectId{entity.index, key});
+    return row && !row->isDeleted() ? row : nullptr;
+}
+
 void RecordPager::storeChanged(const StoreChanges &changes)
 {
+    const StoreChanges::Entity rows = changes.entity(entityOf(m_kind).name);
+    if (!rows.isEmpty() || changes.replaced)
+        emit recordsChanged(rows, changes.replaced);
     if (m_unsaved.isEmpty())
         return;
     // Another save of the context wrote the pending deletions with its own changes.
-    const StoreChanges::Entity rows = changes.entity(entityOf(m_kind).name);
     const QSet<qint64> gone(rows.deleted.cbegin(), rows.deleted.cend());
     for (auto it = m_unsaved.begin(); it != m_unsaved.end();) {
         it->subtract(gone);

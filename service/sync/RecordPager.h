@@ -1,5 +1,9 @@
 #pragma once
 
+#include "platform/store/FetchRequest.h"
+#include "platform/store/FetchedValues.h"
+#include "platform/store/StoreChanges.h"
+
 #include <QHash>
 #include <QJsonArray>
 #include <QObject>
@@ -12,6 +16,8 @@
 
 class ApiNetWorking;
 class Context;
+class EntityDescription;
+class ManagedObject;
 class Scheduler;
 class Session;
 struct StoreChanges;
@@ -19,7 +25,8 @@ struct StoreChanges;
 // The one data source of a local mirror of the service's records: the edit
 // history (`NoteLog`, "note/log/timeAxis") or the completions (`NoteComplete`,
 // "note/log/completed"). Every list that shows the mirror (and the search)
-// fills it and deletes from it here; one per mirror, shared.
+// fills it, reads its rows and follows their changes, and deletes from it
+// here; one per mirror, shared.
 //
 // Fill: the mirror is one unbroken run of the service's records, from its
 // newest down to its lowest `sort`. A refresh first fetches the records newer
@@ -93,6 +100,26 @@ public:
     // Deletions the service agreed to whose save is still to be written.
     bool hasPendingDeletions() const;
 
+    // Reading: the mirror's rows as the main context holds them, pending
+    // changes included; a row whose deletion is pending is gone.
+    const EntityDescription &entity() const;
+    // True when the mirror holds no row (one indexed lookup).
+    bool isEmpty() const;
+    // A few values of every row that matches, in key order, in one query.
+    FetchedValues values(const Predicate &where, const QStringList &names) const;
+    // The rows that match, sorted and limited as asked.
+    QList<ManagedObject *> rows(const FetchRequest &request) const;
+    template <class T> QList<T *> rows(const FetchRequest &request) const
+    {
+        QList<T *> out;
+        for (ManagedObject *row : rows(request))
+            out.append(static_cast<T *>(row));
+        return out;
+    }
+    // The row with this key; null when it is gone.
+    ManagedObject *row(qint64 key) const;
+    template <class T> T *row(qint64 key) const { return static_cast<T *>(row(key)); }
+
 signals:
     // A page was saved into the mirror (`records` of them, at least one).
     void pageImported(int records);
@@ -101,6 +128,9 @@ signals:
     // Rows left the mirror through a deletion here, also while their save is
     // pending (when no change set names them yet).
     void recordsRemoved(const QSet<qint64> &keys);
+    // A save of the store changed rows of the mirror; with `replaced` the
+    // account's data was replaced and rows may have gone without being named.
+    void recordsChanged(const StoreChanges::Entity &rows, bool replaced);
 
 private:
     struct Chain;

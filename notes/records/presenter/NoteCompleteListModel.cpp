@@ -1,12 +1,11 @@
 #include "notes/records/presenter/NoteCompleteListModel.h"
 
-#include "core/model/NoteComplete.h"
 #include "core/reminders/dates/DateTextCache.h"
 #include "notes/records/presenter/KeyedRowChanges.h"
-#include "platform/store/Context.h"
+#include "service/sync/RecordPager.h"
 
-NoteCompleteListModel::NoteCompleteListModel(Context *store, QObject *parent)
-    : QAbstractListModel(parent), m_store(store)
+NoteCompleteListModel::NoteCompleteListModel(RecordPager &mirror, QObject *parent)
+    : QAbstractListModel(parent), m_mirror(mirror)
 {
 }
 
@@ -52,7 +51,7 @@ QHash<int, QByteArray> NoteCompleteListModel::roleNames() const
 QList<NoteCompleteListModel::Row> NoteCompleteListModel::read(const QList<Ref> &refs) const
 {
     QList<Row> rows;
-    if (!m_store || refs.isEmpty())
+    if (refs.isEmpty())
         return rows;
     // One query for the page (tId is indexed); a row that has gone meanwhile is left out.
     QVariantList ids;
@@ -65,8 +64,8 @@ QList<NoteCompleteListModel::Row> NoteCompleteListModel::read(const QList<Ref> &
         CompletedTime
     };
     const FetchedValues values =
-        m_store->fetchValues<NoteComplete>(Predicate::in(QStringLiteral("tId"), ids),
-                                           {QStringLiteral("content"), QStringLiteral("completedTime")});
+        m_mirror.values(Predicate::in(QStringLiteral("tId"), ids),
+                        {QStringLiteral("content"), QStringLiteral("completedTime")});
     QHash<qint64, qsizetype> at;
     at.reserve(values.size());
     for (qsizetype i = 0; i < values.size(); ++i)

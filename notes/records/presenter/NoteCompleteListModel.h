@@ -7,11 +7,11 @@
 
 #include <optional>
 
-class Context;
+class RecordPager;
 
 // The rows the completed list shows, by key, with the few values a row paints:
 // the record's text, its completion time and its service id. A page of keys is
-// read from the store with one query.
+// read from the mirror's data source with one query.
 class NoteCompleteListModel : public QAbstractListModel
 {
     Q_OBJECT
@@ -26,7 +26,7 @@ public:
         FutureRole,            // completed after now (a skewed clock): the badge is grey
     };
 
-    explicit NoteCompleteListModel(Context *store, QObject *parent = nullptr);
+    explicit NoteCompleteListModel(RecordPager &mirror, QObject *parent = nullptr);
 
     int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
@@ -67,7 +67,7 @@ private:
     };
     QList<Row> read(const QList<Ref> &refs) const;
 
-    Context *m_store;
+    RecordPager &m_mirror;
     QList<Row> m_rows;
     qint64 m_now = 0;
 };

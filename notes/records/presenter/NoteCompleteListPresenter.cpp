@@ -1,26 +1,23 @@
 #include "notes/records/presenter/NoteCompleteListPresenter.h"
 
 #include "app/services/ClipboardCopy.h"
-#include "core/model/NoteComplete.h"
 #include "core/reminders/dates/RecordTimeRange.h"
 #include "notes/records/presenter/NoteCompleteListModel.h"
 #include "notes/records/presenter/NoteCompleteSource.h"
 #include "notes/records/presenter/RecordDeletion.h"
 #include "platform/base/Clock.h"
 #include "platform/base/Session.h"
-#include "platform/store/Context.h"
 #include "service/sync/RecordPager.h"
 
 NoteCompleteListPresenter::NoteCompleteListPresenter(const Services &services, QObject *parent)
-    : QObject(parent), m_services(services), m_source(new NoteCompleteSource(services.store, this)),
-      m_model(new NoteCompleteListModel(services.store, this))
+    : PagedRecordListPresenter(parent), m_services(services),
+      m_source(new NoteCompleteSource(*services.completionPager, this)),
+      m_model(new NoteCompleteListModel(*services.completionPager, this))
 {
     connect(m_source, &NoteCompleteSource::itemsRemoved, this, &NoteCompleteListPresenter::recordsRemoved);
     RecordPager *pager = m_services.completionPager;
     connect(pager, &RecordPager::pageImported, this, &NoteCompleteListPresenter::pageImported);
     connect(pager, &RecordPager::finished, this, &NoteCompleteListPresenter::chainEnded);
-    // A deletion whose save is pending names its rows before any change set does.
-    connect(pager, &RecordPager::recordsRemoved, m_source, &NoteCompleteSource::removeKeys);
     // Nothing of an account is held across a sign-out.
     connect(m_services.session.get(), &Session::signingOut, this, [this] {
         m_busy.release();
@@ -44,6 +41,31 @@ qint64 NoteCompleteListPresenter::nowMSecs() const
 QList<QPair<int, QString>> NoteCompleteListPresenter::menuItems()
 {
     return {{Copy, QStringLiteral("   复制   ")}, {Delete, QStringLiteral("   删除   ")}};
+}
+
+QList<PagedRecordListPresenter::MenuItem> NoteCompleteListPresenter::menuItems(int row) const
+{
+    QList<MenuItem> items;
+    if (row < 0 || row >= m_model->rowCount())
+        return items;
+    for (const auto &[tag, title] : menuItems())
+        items.append({tag, title});
+    return items;
+}
+
+QAbstractItemModel *NoteCompleteListPresenter::rows() const
+{
+    return m_model;
+}
+
+qint64 NoteCompleteListPresenter::keyOfRow(int row) const
+{
+    return m_model->keyAt(row);
+}
+
+int NoteCompleteListPresenter::rowOfRecord(qint64 key) const
+{
+    return m_model->rowOfKey(key);
 }
 
 void NoteCompleteListPresenter::viewWillAppear()

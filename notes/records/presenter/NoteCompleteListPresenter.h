@@ -2,6 +2,7 @@
 
 #include "app/services/Services.h"
 #include "notes/records/presenter/NoteRecordPopUpDelegate.h"
+#include "notes/records/presenter/PagedRecordListPresenter.h"
 #include "platform/base/UserFeedback.h"
 #include "service/sync/RecordPager.h"
 
@@ -24,7 +25,7 @@ class NoteCompleteSource;
 // is paged; when a refresh ends its records come in around the rows shown (the
 // pages loaded and the place stay). The row menu copies a record's text or
 // deletes the record through the mirror's data source.
-class NoteCompleteListPresenter : public QObject, public NoteRecordPopUpDelegate
+class NoteCompleteListPresenter : public PagedRecordListPresenter, public NoteRecordPopUpDelegate
 {
     Q_OBJECT
 public:
@@ -43,24 +44,27 @@ public:
     QString currClassId() const { return m_classId; }
     int currDateType() const { return m_dateType; }
     int page() const { return m_page; }
+    QAbstractItemModel *rows() const override;
+    qint64 keyOfRow(int row) const override;
+    int rowOfRecord(qint64 key) const override;
     // The "more" button and the empty placeholder as the rows stand.
-    bool isMoreVisible() const { return m_moreVisible; }
-    bool isEmptyVisible() const { return m_emptyVisible; }
+    bool isMoreVisible() const override { return m_moreVisible; }
+    bool isEmptyVisible() const override { return m_emptyVisible; }
     bool isBusy() const { return m_busy.isActive(); }
 
     // The list is about to show: the filters start over, the mirror is brought
     // up to date and the newest rows are shown.
-    void viewWillAppear();
+    void viewWillAppear() override;
     // The list is gone from view: its overlay goes, and pages that still arrive
     // fill the mirror only.
-    void viewDidDisappear();
+    void viewDidDisappear() override;
     // The pane's filters: the first pop-up's index is the time range, the
     // second's category; the first page of what passes them is shown.
     void didSelectItemWithPopUps(const NoteRecordPopUps &popUps) override;
     // The "more" button: the next 200 rows; when the mirror has none left but the
     // service may, the mirror's fill goes on first; the toast "没有更多数据" only
     // when the service has nothing more either.
-    void loadNextDatasAction();
+    void loadNextDatasAction() override;
     bool isLoadingMore() const { return m_wantMore; }
     // Shows the rows that pass the filters: from the first page when `reset`,
     // else the next page after those shown.
@@ -68,17 +72,15 @@ public:
 
     // The row menu's items: "   复制   " (1001) and "   删除   " (1002).
     static QList<QPair<int, QString>> menuItems();
+    QList<MenuItem> menuItems(int row) const override;
     // A menu item chosen on a row (-1: no row was clicked, nothing happens).
     void noteAction(int row, int tag);
+    void triggerMenuItem(int row, int tag) override { noteAction(row, tag); }
     // The deletion of the record shown with this key is out.
     bool isDeleting(qint64 key) const;
 
     // Where toasts and the overlay show (the list's view); may be null.
-    void setFeedbackAnchor(QObject *anchor) { m_anchor = anchor; }
-
-signals:
-    // The more button or the placeholder changed.
-    void stateChanged();
+    void setFeedbackAnchor(QObject *anchor) override { m_anchor = anchor; }
 
 private:
     void loadCompleteNoteList();

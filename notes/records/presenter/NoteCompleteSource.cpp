@@ -1,14 +1,16 @@
 #include "notes/records/presenter/NoteCompleteSource.h"
 
 #include "core/model/NoteComplete.h"
-#include "platform/store/Context.h"
+#include "service/sync/RecordPager.h"
 
 #include <algorithm>
 
-NoteCompleteSource::NoteCompleteSource(Context *store, QObject *parent) : QObject(parent), m_store(store)
+NoteCompleteSource::NoteCompleteSource(RecordPager &mirror, QObject *parent)
+    : QObject(parent), m_mirror(mirror)
 {
-    if (m_store)
-        connect(m_store, &Context::changesSaved, this, &NoteCompleteSource::storeChanged);
+    connect(&m_mirror, &RecordPager::recordsChanged, this, &NoteCompleteSource::mirrorChanged);
+    // A deletion whose save is pending names its rows before any change set does.
+    connect(&m_mirror, &RecordPager::recordsRemoved, this, &NoteCompleteSource::removeKeys);
 }
 
 void NoteCompleteSource::reset()
@@ -22,7 +24,7 @@ void NoteCompleteSource::reset()
 
 void NoteCompleteSource::ensureLoaded()
 {
-    if (m_loaded || !m_store)
+    if (m_loaded)
         return;
     m_loaded = true;
     enum Column
@@ -32,9 +34,9 @@ void NoteCompleteSource::ensureLoaded()
         ClassId,
         CompletedTime
     };
-    const FetchedValues values = m_store->fetchValues<NoteComplete>(
-        Predicate(), {QStringLiteral("sort"), QStringLiteral("tId"), QStringLiteral("classId"),
-                      QStringLiteral("completedTime")});
+    const FetchedValues values =
+        m_mirror.values(Predicate(), {QStringLiteral("sort"), QStringLiteral("tId"),
+                                      QStringLiteral("classId"), QStringLiteral("completedTime")});
     m_entries.clear();
     m_entries.reserve(size_t(values.size()));
     for (qsizetype i = 0; i < values.size(); ++i) {
@@ -106,10 +108,8 @@ QList<NoteCompleteSource::Entry> NoteCompleteSource::downTo(const QString &class
 QList<NoteCompleteSource::Entry> NoteCompleteSource::read(const Predicate &where, int limit)
 {
     QList<Entry> out;
-    if (!m_store)
-        return out;
     const QList<NoteComplete *> rows =
-        m_store->fetch<NoteComplete>(FetchRequest{where, {{QStringLiteral("sort"), false}}, limit});
+        m_mirror.rows<NoteComplete>(FetchRequest{where, {{QStringLiteral("sort"), false}}, limit});
     out.reserve(rows.size());
     for (const NoteComplete *row : rows)
         out.append(Entry{row->objectId().pk, row->sort(), row->tId(), row->classId(),
@@ -119,7 +119,7 @@ QList<NoteCompleteSource::Entry> NoteCompleteSource::read(const Predicate &where
 
 bool NoteCompleteSource::isEmpty() const
 {
-    return !m_store || m_store->fetch(NoteComplete::entity(), FetchRequest{Predicate(), {}, 1}).isEmpty();
+    return m_mirror.isEmpty();
 }
 
 std::optional<NoteCompleteSource::Entry> NoteCompleteSource::entry(qint64 pk)
@@ -140,8 +140,8 @@ int NoteCompleteSource::size()
 
 void NoteCompleteSource::readRow(qint64 pk)
 {
-    auto *row = m_store->existing<NoteComplete>(ObjectId{NoteComplete::entity().index, pk});
-    if (!row || row->isDeleted())
+    const auto *row = m_mirror.row<NoteComplete>(pk);
+    if (!row)
         return;
     Entry e;
     e.pk = pk;
@@ -159,16 +159,15 @@ void NoteCompleteSource::readRow(qint64 pk)
     m_sorted = false;
 }
 
-void NoteCompleteSource::storeChanged(const StoreChanges &changes)
+void NoteCompleteSource::mirrorChanged(const StoreChanges::Entity &mirror, bool replaced)
 {
-    const StoreChanges::Entity mirror = changes.entity(NoteComplete::entity().name);
     if (!m_loaded) {
         // Nothing is indexed yet; the rows that went are still news to the list.
         if (!mirror.deleted.isEmpty())
             emit itemsRemoved(QSet<qint64>(mirror.deleted.cbegin(), mirror.deleted.cend()));
         return;
     }
-    if (changes.replaced) {
+    if (replaced) {
         // Rows may have gone without being named: read everything again.
         QSet<qint64> before;
         for (const Entry &e : m_entries)

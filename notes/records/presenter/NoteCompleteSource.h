@@ -12,16 +12,17 @@
 #include <optional>
 #include <vector>
 
-class Context;
-class Predicate;
-struct StoreChanges;
+#include "platform/store/StoreChanges.h"
 
-// The completed list's view of the `NoteComplete` mirror: for every row its key,
-// `sort`, `tId`, `classId` and parsed completion time, read in one query when
-// first asked for a time range and then kept in step with the store's change
-// sets. Time filters run over the whole mirror in memory, newest (highest
-// `sort`) first, so a filter change or the next page reads nothing from the
-// store; without a time range the pages come from the store's indexes.
+class Predicate;
+class RecordPager;
+
+// The completed list's view of the `NoteComplete` mirror, read through the
+// mirror's data source: for every row its key, `sort`, `tId`, `classId` and
+// parsed completion time, read in one query when first asked for a time range
+// and then kept in step with the mirror's changes. Time filters run over the whole mirror in memory, newest
+// (highest `sort`) first, so a filter change or the next page reads nothing from the store; without a time
+// range the pages come from the store's indexes.
 class NoteCompleteSource : public QObject
 {
     Q_OBJECT
@@ -35,7 +36,7 @@ public:
         std::optional<qint64> completedAt; // nothing for an unreadable time
     };
 
-    explicit NoteCompleteSource(Context *store, QObject *parent = nullptr);
+    explicit NoteCompleteSource(RecordPager &mirror, QObject *parent = nullptr);
 
     // Keys of the rows of the category (every one for an empty id) whose
     // completion time lies in the range, newest first. A row with an unreadable
@@ -66,12 +67,12 @@ signals:
 
 private:
     void ensureLoaded();
-    void storeChanged(const StoreChanges &changes);
+    void mirrorChanged(const StoreChanges::Entity &rows, bool replaced);
     void readRow(qint64 pk);
     QList<Entry> read(const Predicate &where, int limit);
     void sortIfNeeded();
 
-    Context *m_store;
+    RecordPager &m_mirror;
     bool m_loaded = false;
     bool m_sorted = true;
     QHash<qint64, qsizetype> m_rowOf; // key → position in m_entries

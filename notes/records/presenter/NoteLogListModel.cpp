@@ -3,17 +3,19 @@
 #include "core/model/NoteLog.h"
 #include "core/reminders/dates/RecordTimeRange.h"
 #include "notes/records/presenter/KeyedRowChanges.h"
-#include "platform/store/Context.h"
+#include "service/sync/RecordPager.h"
 
 #include <QSet>
 
 #include <algorithm>
 
-NoteLogListModel::NoteLogListModel(Context *store, QObject *parent)
-    : QAbstractListModel(parent), m_store(store)
+NoteLogListModel::NoteLogListModel(RecordPager &mirror, QObject *parent)
+    : QAbstractListModel(parent), m_mirror(mirror)
 {
-    if (m_store)
-        connect(m_store, &Context::changesSaved, this, &NoteLogListModel::storeChanged);
+    connect(&m_mirror, &RecordPager::recordsChanged, this,
+            [this](const StoreChanges::Entity &logs, bool) { mirrorChanged(logs); });
+    // A deletion whose save is pending names its rows before any change set does.
+    connect(&m_mirror, &RecordPager::recordsRemoved, this, &NoteLogListModel::removeKeys);
 }
 
 void NoteLogListModel::reload(const Filter &filter, const QDateTime &now)
@@ -74,8 +76,6 @@ bool NoteLogListModel::hasMore() const
 QList<qint64> NoteLogListModel::matching(const Filter &filter, const QDateTime &now)
 {
     QList<qint64> out;
-    if (!m_store)
-        return out;
     Predicate where;
     if (!filter.classId.isEmpty())
         where = Predicate::equals(QStringLiteral("classId"), filter.classId);
@@ -84,8 +84,7 @@ QList<qint64> NoteLogListModel::matching(const Filter &filter, const QDateTime &
         where = filter.classId.isEmpty() ? kind : where && kind;
     }
     const RecordTimeRange range = RecordTimeRange::forType(filter.dateRange, now);
-    const FetchedValues rows = m_store->fetchValues(NoteLog::entity(), where,
-                                                    {QStringLiteral("sort"), QStringLiteral("createTime")});
+    const FetchedValues rows = m_mirror.values(where, {QStringLiteral("sort"), QStringLiteral("createTime")});
     struct Match
     {
         qint64 sort;
@@ -157,9 +156,8 @@ NoteLogCell NoteLogListModel::cellAt(int row) const
     auto it = m_cells.find(key);
     if (it == m_cells.end()) {
         NoteLogCell cell;
-        if (m_store)
-            if (auto *log = m_store->existing<NoteLog>(ObjectId{NoteLog::entity().index, key}))
-                cell = NoteLogCell::fromLog(*log);
+        if (const auto *log = m_mirror.row<NoteLog>(key))
+            cell = NoteLogCell::fromLog(*log);
         cell.key = key;
         it = m_cells.insert(key, cell);
     }
@@ -218,9 +216,8 @@ void NoteLogListModel::removeKeys(const QSet<qint64> &keys)
         emit rowsDropped();
 }
 
-void NoteLogListModel::storeChanged(const StoreChanges &changes)
+void NoteLogListModel::mirrorChanged(const StoreChanges::Entity &logs)
 {
-    const StoreChanges::Entity logs = changes.entity(NoteLog::entity().name);
     for (const StoreChanges::Updated &u : logs.updated) {
         m_cells.remove(u.pk);
         const int row = rowOfKey(u.pk);

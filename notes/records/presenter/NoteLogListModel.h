@@ -9,14 +9,16 @@
 #include <QList>
 #include <QSet>
 
-class Context;
-struct StoreChanges;
+#include "platform/store/StoreChanges.h"
 
-// The edit-history list as rows over the mirror's keys: every record that
+class RecordPager;
+
+// The edit-history list as rows over the mirror's keys, read through the
+// mirror's data source: every record that
 // passes the filters (kind and category by query, the time by each record's
 // parsed time, over the whole mirror), newest first by `sort`, of which the
-// first pages are shown. A row's cell is read from the store once, when it is
-// first asked for. Records deleted from the mirror leave the list at once;
+// first pages are shown. A row's cell is read once, when it is first asked
+// for. Records deleted from the mirror leave the list at once;
 // new ones come in with the next reload or refresh.
 class NoteLogListModel : public QAbstractListModel
 {
@@ -38,7 +40,7 @@ public:
         bool operator==(const Filter &) const = default;
     };
 
-    explicit NoteLogListModel(Context *store, QObject *parent = nullptr);
+    explicit NoteLogListModel(RecordPager &mirror, QObject *parent = nullptr);
 
     // Reads the matching records again (a reset) and shows the first page of them.
     void reload(const Filter &filter, const QDateTime &now);
@@ -61,7 +63,7 @@ public:
 
     qint64 keyAt(int row) const;
     int rowOfKey(qint64 key) const;
-    // The cell of a shown row (read from the store when first asked).
+    // The cell of a shown row (read when first asked).
     NoteLogCell cellAt(int row) const;
     // Takes the rows of these keys out (records gone from the mirror before a change set names them).
     void removeKeys(const QSet<qint64> &keys);
@@ -72,8 +74,8 @@ signals:
 
 private:
     QList<qint64> matching(const Filter &filter, const QDateTime &now);
-    void storeChanged(const StoreChanges &changes);
-    Context *m_store;
+    void mirrorChanged(const StoreChanges::Entity &logs);
+    RecordPager &m_mirror;
     Filter m_filter;
     QList<qint64> m_matches; // newest first
     int m_shown = 0;

@@ -1,15 +1,14 @@
 #include "notes/records/presenter/NoteLogListPresenter.h"
 
 #include "app/services/ClipboardCopy.h"
-#include "core/model/NoteLog.h"
 #include "notes/records/presenter/NoteLogListModel.h"
 #include "notes/records/presenter/RecordDeletion.h"
 #include "platform/base/Clock.h"
 #include "platform/base/Session.h"
-#include "platform/store/Context.h"
 
 NoteLogListPresenter::NoteLogListPresenter(const Services &services, QObject *parent)
-    : QObject(parent), m_services(services), m_model(new NoteLogListModel(services.store, this))
+    : PagedRecordListPresenter(parent), m_services(services),
+      m_model(new NoteLogListModel(*services.historyPager, this))
 {
     RecordPager *pager = m_services.historyPager;
     connect(pager, &RecordPager::pageImported, this, [this](int) {
@@ -18,8 +17,6 @@ NoteLogListPresenter::NoteLogListPresenter(const Services &services, QObject *pa
             loadLocalLogDatas();
     });
     connect(pager, &RecordPager::finished, this, &NoteLogListPresenter::pagerFinished);
-    // A deletion whose save is pending names its rows before any change set does.
-    connect(pager, &RecordPager::recordsRemoved, m_model, &NoteLogListModel::removeKeys);
     connect(m_model, &NoteLogListModel::rowsDropped, this, &NoteLogListPresenter::updateState);
     connect(m_services.session, &Session::signedOut, this, [this] {
         m_busy.release();
@@ -44,7 +41,7 @@ void NoteLogListPresenter::viewWillAppear()
     m_actionType = 0;
     RecordPager *pager = m_services.historyPager;
     // Only filling an empty mirror covers the list; newer records come in quietly.
-    if (!m_busy.isActive() && m_services.store->count(NoteLog::entity(), Predicate()) == 0)
+    if (!m_busy.isActive() && pager->isEmpty())
         m_busy = BusyGuard(m_anchor, m_services.feedback);
     pager->refresh();
     updateState();

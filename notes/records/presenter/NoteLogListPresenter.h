@@ -3,6 +3,7 @@
 #include "app/services/Services.h"
 #include "notes/records/presenter/NoteLogListModel.h"
 #include "notes/records/presenter/NoteRecordPopUpDelegate.h"
+#include "notes/records/presenter/PagedRecordListPresenter.h"
 #include "platform/base/UserFeedback.h"
 #include "service/sync/RecordPager.h"
 
@@ -19,7 +20,7 @@
 // in around the rows shown (the pages loaded and the place stay). The row menu
 // copies a record's text or deletes the record through the mirror's data
 // source; the row goes only once the service agreed.
-class NoteLogListPresenter : public QObject, public NoteRecordPopUpDelegate
+class NoteLogListPresenter : public PagedRecordListPresenter, public NoteRecordPopUpDelegate
 {
     Q_OBJECT
 public:
@@ -28,45 +29,38 @@ public:
         Copy = 1001,
         Delete = 1002,
     };
-    struct MenuItem
-    {
-        int tag = 0;
-        QString title;
-        bool operator==(const MenuItem &) const = default;
-    };
 
     explicit NoteLogListPresenter(const Services &services, QObject *parent = nullptr);
     ~NoteLogListPresenter() override;
 
     NoteLogListModel *model() const { return m_model; }
     int page() const { return m_page; }
-    bool isMoreVisible() const { return m_moreVisible; }
-    bool isEmptyVisible() const { return m_emptyVisible; }
+    QAbstractItemModel *rows() const override { return m_model; }
+    qint64 keyOfRow(int row) const override { return m_model->keyAt(row); }
+    int rowOfRecord(qint64 key) const override { return m_model->rowOfKey(key); }
+    bool isMoreVisible() const override { return m_moreVisible; }
+    bool isEmptyVisible() const override { return m_emptyVisible; }
     bool isBusy() const { return m_busy.isActive(); }
     int currActionType() const { return m_actionType; }
     QString currClassId() const { return m_classId; }
     int currDateRange() const { return m_dateRange; }
 
     // The list is about to show: the filters start over and the mirror is brought up to date.
-    void viewWillAppear();
+    void viewWillAppear() override;
     // The pane's filters: kind (first pop-up), category (second), time (third); shows the first page.
     void didSelectItemWithPopUps(const NoteRecordPopUps &popUps) override;
     // "more": the next 200 of the matches; when the mirror has none left but the
     // service may, the mirror's fill goes on first; "没有更多数据" only when the
     // service has nothing more either.
-    void loadNextDatasAction();
+    void loadNextDatasAction() override;
     bool isLoadingMore() const { return m_wantMore; }
 
     // The row menu on `row`; empty below the rows.
-    QList<MenuItem> menuItems(int row) const;
-    void triggerMenuItem(int row, int tag);
+    QList<MenuItem> menuItems(int row) const override;
+    void triggerMenuItem(int row, int tag) override;
 
     // Where the overlay and the toasts show (the list's view); may be null.
-    void setFeedbackAnchor(QObject *anchor) { m_anchor = anchor; }
-
-signals:
-    // The more button, the empty view or the overlay changed.
-    void stateChanged();
+    void setFeedbackAnchor(QObject *anchor) override { m_anchor = anchor; }
 
 private:
     NoteLogListModel::Filter filter() const;

@@ -6,6 +6,7 @@
 #include "core/model/RowAction.h"
 #include "platform/store/Context.h"
 #include "platform/store/StoreChanges.h"
+#include "service/sync/RecordPager.h"
 
 namespace {
 
@@ -14,11 +15,29 @@ const QString Sort = QStringLiteral("sort");
 
 } // namespace
 
-NoteSearchIndex::NoteSearchIndex(Context *store, Scope scope, QObject *parent)
-    : QObject(parent), m_store(store), m_scope(scope)
+NoteSearchIndex::NoteSearchIndex(Context *store, QObject *parent)
+    : QObject(parent), m_store(store), m_scope(Scope::Notes)
 {
     if (m_store)
         connect(m_store, &Context::changesSaved, this, &NoteSearchIndex::storeChanged);
+}
+
+NoteSearchIndex::NoteSearchIndex(RecordPager &history, QObject *parent)
+    : QObject(parent), m_history(&history), m_scope(Scope::History)
+{
+    connect(m_history, &RecordPager::recordsChanged, this,
+            [this](const StoreChanges::Entity &rows, bool replacedAll) {
+                if (!m_built)
+                    return;
+                if (replacedAll)
+                    return replaced();
+                QSet<qint64> touched;
+                applyChanges(rows, touched);
+                if (!touched.isEmpty())
+                    emit rowsChanged(touched);
+            });
+    // A deletion whose save is pending names its rows before any change set does.
+    connect(m_history, &RecordPager::recordsRemoved, this, &NoteSearchIndex::removeKeys);
 }
 
 QList<qint64> NoteSearchIndex::match(const QString &query)
@@ -49,13 +68,12 @@ void NoteSearchIndex::build()
 {
     m_index.clear();
     m_built = true;
-    if (!m_store)
-        return;
-    const bool notes = m_scope == Scope::Notes;
-    const FetchedValues values =
-        notes ? m_store->fetchValues<NoteDetail>(
-                    Predicate::notEquals(QStringLiteral("actionType"), RowAction::Deleted), {Content, Sort})
-              : m_store->fetchValues<NoteLog>(Predicate(), {Content, Sort});
+    FetchedValues values;
+    if (m_history)
+        values = m_history->values(Predicate(), {Content, Sort});
+    else if (m_store)
+        values = m_store->fetchValues<NoteDetail>(
+            Predicate::notEquals(QStringLiteral("actionType"), RowAction::Deleted), {Content, Sort});
     for (qsizetype i = 0; i < values.size(); ++i)
         m_index.insert(values.keys.at(i), values.at(i, 1).toLongLong(), values.at(i, 0).toString());
 }
@@ -70,28 +88,23 @@ void NoteSearchIndex::refresh(qint64 key)
             m_index.insert(key, n->sort(), n->content());
         return;
     }
-    auto *log = m_store->existing<NoteLog>(ObjectId{NoteLog::entity().index, key});
-    if (!log || log->isDeleted())
+    const auto *log = m_history->row<NoteLog>(key);
+    if (!log)
         m_index.remove(key);
     else
         m_index.insert(key, log->sort(), log->content());
 }
 
-void NoteSearchIndex::storeChanged(const StoreChanges &changes)
+void NoteSearchIndex::replaced()
 {
-    if (!m_built)
-        return;
-    if (changes.replaced) {
-        // Read again at the next search; the hits shown are matched again now.
-        m_built = false;
-        m_index.clear();
-        emit rowsReplaced();
-        return;
-    }
-    const bool notes = m_scope == Scope::Notes;
-    const StoreChanges::Entity rows =
-        changes.entity(notes ? QStringLiteral("NoteDetail") : QStringLiteral("NoteLog"));
-    QSet<qint64> touched;
+    // Read again at the next search; the hits shown are matched again now.
+    m_built = false;
+    m_index.clear();
+    emit rowsReplaced();
+}
+
+void NoteSearchIndex::applyChanges(const StoreChanges::Entity &rows, QSet<qint64> &touched)
+{
     for (qint64 pk : rows.inserted) {
         refresh(pk);
         touched.insert(pk);
@@ -106,19 +119,27 @@ void NoteSearchIndex::storeChanged(const StoreChanges &changes)
         m_index.remove(pk);
         touched.insert(pk);
     }
-    if (notes) {
-        // A reminder changes its note's row (its line and height).
-        const StoreChanges::Entity reminds = changes.entity(QStringLiteral("DateRemind"));
-        auto noteOf = [&](qint64 pk) {
-            auto *r = m_store->existing<DateRemind>(ObjectId{DateRemind::entity().index, pk});
-            if (const NoteDetail *n = r ? r->noteDetail() : nullptr)
-                touched.insert(n->objectId().pk);
-        };
-        for (qint64 pk : reminds.inserted)
-            noteOf(pk);
-        for (const StoreChanges::Updated &u : reminds.updated)
-            noteOf(u.pk);
-    }
+}
+
+void NoteSearchIndex::storeChanged(const StoreChanges &changes)
+{
+    if (!m_built)
+        return;
+    if (changes.replaced)
+        return replaced();
+    QSet<qint64> touched;
+    applyChanges(changes.entity(NoteDetail::entity().name), touched);
+    // A reminder changes its note's row (its line and height).
+    const StoreChanges::Entity reminds = changes.entity(DateRemind::entity().name);
+    auto noteOf = [&](qint64 pk) {
+        auto *r = m_store->existing<DateRemind>(ObjectId{DateRemind::entity().index, pk});
+        if (const NoteDetail *n = r ? r->noteDetail() : nullptr)
+            touched.insert(n->objectId().pk);
+    };
+    for (qint64 pk : reminds.inserted)
+        noteOf(pk);
+    for (const StoreChanges::Updated &u : reminds.updated)
+        noteOf(u.pk);
     if (!touched.isEmpty())
         emit rowsChanged(touched);
 }

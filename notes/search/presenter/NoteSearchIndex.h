@@ -1,18 +1,19 @@
 #pragma once
 
 #include "notes/search/presenter/FoldedTextIndex.h"
+#include "platform/store/StoreChanges.h"
 
 #include <QObject>
 #include <QSet>
 
 class Context;
-struct StoreChanges;
+class RecordPager;
 
 // The folded texts of one search scope: the notes that are not marked deleted
 // (`NoteDetail`, completed ones included) or the mirrored edit history
-// (`NoteLog`, every record). Read from the store in one query at the first
-// search, then kept up to date from the store's change sets, so that a search
-// reads nothing more of the store.
+// (`NoteLog`, every record, read through the mirror's data source as the
+// history list reads it). Read in one query at the first search, then kept up
+// to date from the change sets, so that a search reads nothing more.
 class NoteSearchIndex : public QObject
 {
     Q_OBJECT
@@ -23,7 +24,10 @@ public:
         History,
     };
 
-    NoteSearchIndex(Context *store, Scope scope, QObject *parent = nullptr);
+    // The notes.
+    explicit NoteSearchIndex(Context *store, QObject *parent = nullptr);
+    // The edit history.
+    explicit NoteSearchIndex(RecordPager &history, QObject *parent = nullptr);
 
     Scope scope() const { return m_scope; }
     bool isBuilt() const { return m_built; }
@@ -46,10 +50,14 @@ signals:
 private:
     void build();
     void storeChanged(const StoreChanges &changes);
+    // `touched` gathers the keys of the rows that changed.
+    void applyChanges(const StoreChanges::Entity &rows, QSet<qint64> &touched);
+    void replaced();
     // The row's entry from its object; gone (or marked deleted) rows leave.
     void refresh(qint64 key);
 
-    Context *m_store;
+    Context *m_store = nullptr;
+    RecordPager *m_history = nullptr;
     Scope m_scope;
     FoldedTextIndex m_index;
     bool m_built = false;

@@ -6,10 +6,12 @@
 #include "core/model/UserSet.h"
 #include "notes/list/presenter/NoteRowFormatter.h"
 #include "platform/store/Context.h"
+#include "service/sync/RecordPager.h"
 
 #include <vector>
 
-NoteSearchModel::NoteSearchModel(Context *store, QObject *parent) : QAbstractListModel(parent), m_store(store)
+NoteSearchModel::NoteSearchModel(Context *store, RecordPager &history, QObject *parent)
+    : QAbstractListModel(parent), m_store(store), m_history(history)
 {
 }
 
@@ -137,8 +139,8 @@ QVariant NoteSearchModel::data(const QModelIndex &index, int role) const
             return {};
         }
     }
-    auto *log = m_store->existing<NoteLog>(ObjectId{NoteLog::entity().index, key});
-    if (!log || log->isDeleted())
+    const auto *log = m_history.row<NoteLog>(key);
+    if (!log)
         return {};
     switch (role) {
     case CIdRole:

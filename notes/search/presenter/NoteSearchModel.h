@@ -9,11 +9,13 @@
 #include <QSet>
 
 class Context;
+class RecordPager;
 
 // The search hits as keys of one scope's rows, in the index's order. A new
 // search resets it; afterwards it follows the hits as they change with the
 // store (new matches are inserted, rows that no longer match or are gone are
-// removed, changed rows repaint), without a reset.
+// removed, changed rows repaint), without a reset. History rows are read
+// through the mirror's data source.
 class NoteSearchModel : public QAbstractListModel
 {
     Q_OBJECT
@@ -36,7 +38,7 @@ public:
     };
     using Scope = NoteSearchIndex::Scope;
 
-    explicit NoteSearchModel(Context *store, QObject *parent = nullptr);
+    NoteSearchModel(Context *store, RecordPager &history, QObject *parent = nullptr);
 
     Scope scope() const { return m_scope; }
     // The hits of a new search (a reset).
@@ -59,6 +61,7 @@ private:
     qint64 importantMinutes() const;
 
     Context *m_store;
+    RecordPager &m_history;
     Scope m_scope = Scope::Notes;
     QList<qint64> m_keys;
     QHash<qint64, int> m_row;

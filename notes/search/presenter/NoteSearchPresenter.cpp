@@ -12,9 +12,9 @@
 #include "service/sync/RecordPager.h"
 
 NoteSearchPresenter::NoteSearchPresenter(const Services &services, QObject *parent)
-    : QObject(parent), m_services(services), m_notes(new NoteSearchIndex(services.store, Scope::Notes, this)),
-      m_history(new NoteSearchIndex(services.store, Scope::History, this)),
-      m_model(new NoteSearchModel(services.store, this))
+    : QObject(parent), m_services(services), m_notes(new NoteSearchIndex(services.store, this)),
+      m_history(new NoteSearchIndex(*services.historyPager, this)),
+      m_model(new NoteSearchModel(services.store, *services.historyPager, this))
 {
     for (NoteSearchIndex *index : {m_notes, m_history}) {
         const Scope scope = index->scope();
@@ -28,9 +28,6 @@ NoteSearchPresenter::NoteSearchPresenter(const Services &services, QObject *pare
             m_model->refreshLooks();
     });
     connect(m_services.historyPager.get(), &RecordPager::finished, this, [this] { m_windowBusy.release(); });
-    // A deletion whose save is pending names its rows before any change set does.
-    connect(m_services.historyPager.get(), &RecordPager::recordsRemoved, m_history,
-            &NoteSearchIndex::removeKeys);
     connect(m_services.session.get(), &Session::signedOut, this, &NoteSearchPresenter::signedOut);
 }
 
@@ -87,7 +84,7 @@ void NoteSearchPresenter::viewWillAppear()
 {
     RecordPager &pager = *m_services.historyPager;
     // An empty mirror is filled from the start, under the window's spinner.
-    if (!pager.isRunning() && m_services.store->count<NoteLog>() == 0 && !m_windowBusy.isActive())
+    if (!pager.isRunning() && pager.isEmpty() && !m_windowBusy.isActive())
         m_windowBusy = BusyGuard(m_anchor, m_services.feedback);
     pager.refresh(HistoryPageSize);
 }
@@ -131,8 +128,8 @@ void NoteSearchPresenter::copy(const QString &text)
 
 void NoteSearchPresenter::deleteNoteLog(qint64 key)
 {
-    auto *log = m_services.store->existing<NoteLog>(ObjectId{NoteLog::entity().index, key});
-    if (!log || log->isDeleted())
+    const auto *log = m_services.historyPager->row<NoteLog>(key);
+    if (!log)
         return;
     // A refusal leaves the hit; once the service agreed, the hit leaves with the record.
     RecordDeletion::run(m_services, *m_services.historyPager, log->tId(), this, m_anchor);

@@ -17,6 +17,7 @@
 
 Q_DECLARE_METATYPE(RecordPager::Kind)
 Q_DECLARE_METATYPE(RecordPager::Deletion)
+Q_DECLARE_METATYPE(StoreChanges::Entity)
 
 namespace {
 
@@ -44,6 +45,8 @@ private slots:
     void deletion();
     void failedDeleteSaveStaysPending_data();
     void failedDeleteSaveStaysPending();
+    void readsAndFollowsItsOwnMirror_data();
+    void readsAndFollowsItsOwnMirror();
 
 private:
     // Records with these tIds on the service, of the pager's kind.
@@ -506,6 +509,75 @@ void TstRecordPager::failedDeleteSaveStaysPending()
     std::unique_ptr<Context> reader = rig.device->store->newContext();
     QCOMPARE(reader->count<NoteDetail>(Predicate::equals("cId", "c-edit")), 1);
     QCOMPARE(mirror(rig, kind).size(), 4);
+}
+
+void TstRecordPager::readsAndFollowsItsOwnMirror_data()
+{
+    QTest::addColumn<RecordPager::Kind>("kind");
+    QTest::newRow("history") << RecordPager::Kind::History;
+    QTest::newRow("completions") << RecordPager::Kind::Completion;
+}
+
+void TstRecordPager::readsAndFollowsItsOwnMirror()
+{
+    QFETCH(RecordPager::Kind, kind);
+    const RecordPager::Kind otherKind =
+        kind == RecordPager::Kind::History ? RecordPager::Kind::Completion : RecordPager::Kind::History;
+    DeviceRig rig(m_root);
+    serve(rig, kind, 1, 5);
+    serve(rig, otherKind, 11, 13);
+    RecordPager &p = pager(rig, kind);
+    RecordPager &other = pager(rig, otherKind);
+    QVERIFY(p.isEmpty());
+    QVERIFY(fill(rig, otherKind));
+
+    QSignalSpy changed(&p, &RecordPager::recordsChanged);
+    QVERIFY(fill(rig, kind));
+    QVERIFY(!p.isEmpty());
+    // Every key the fill named is a row of this mirror, and every row was named.
+    QSet<qint64> named;
+    for (const QList<QVariant> &args : changed)
+        for (qint64 key : args.first().value<StoreChanges::Entity>().inserted)
+            named.insert(key);
+    const FetchedValues values = p.values(Predicate(), {"tId"});
+    QCOMPARE(QSet<qint64>(values.keys.cbegin(), values.keys.cend()), named);
+    QStringList tIds;
+    for (qsizetype i = 0; i < values.size(); ++i)
+        tIds << values.at(i, 0).toString();
+    tIds.sort();
+    QCOMPARE(tIds, (QStringList{"1", "2", "3", "4", "5"}));
+    // The other mirror's rows are not read here, nor the other way round.
+    QCOMPARE(other.values(Predicate(), {"tId"}).size(), 3);
+    const QList<ManagedObject *> newest = p.rows(FetchRequest{Predicate(), {{"sort", false}}, 2});
+    QCOMPARE(newest.size(), 2);
+    QCOMPARE(newest.first()->value("tId").toString(), QStringLiteral("5"));
+    QCOMPARE(newest.first()->entity().name, p.entity().name);
+
+    // A deletion whose save is pending: the row is gone from every read at once.
+    qint64 third = 0;
+    for (qsizetype i = 0; i < values.size(); ++i)
+        if (values.at(i, 0).toString() == "3")
+            third = values.keys.at(i);
+    QVERIFY(p.row(third));
+    StoreFixture::setWritesFail(rig.device->store->path(), true);
+    QList<RecordPager::Deletion> answers;
+    QVERIFY(p.deleteRecord("3", this, [&](RecordPager::Deletion d) { answers << d; }));
+    QTRY_COMPARE_WITH_TIMEOUT(answers.size(), 1, 10000);
+    QCOMPARE(answers.first(), RecordPager::Deletion::SavePending);
+    QVERIFY(!p.row(third));
+    QVERIFY(!p.values(Predicate(), {"tId"}).keys.contains(third));
+    StoreFixture::setWritesFail(rig.device->store->path(), false);
+
+    // A change of another kind of row is no change of the mirror.
+    changed.clear();
+    auto *note = rig.ctx()->create<NoteDetail>();
+    note->setCId("c-other");
+    QVERIFY(rig.ctx()->saveAndWait());
+    // Only the pending deletion, written with this save, is named.
+    QCOMPARE(changed.size(), 1);
+    const auto rows = changed.first().first().value<StoreChanges::Entity>();
+    QVERIFY(rows.inserted.isEmpty() && rows.updated.isEmpty());
+    QCOMPARE(rows.deleted, QList<qint64>{third});
 }
 
 PRELVANE_TEST_MAIN(TstRecordPager)
