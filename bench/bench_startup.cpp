@@ -11,6 +11,7 @@
 #include "app/main/program/ProgramServices.h"
 #include "app/mainwindow/view/MainWindow.h"
 #include "app/shell/AppShell.h"
+#include "app/shell/SingleInstance.h"
 #include "app/uikit/WidgetFeedback.h"
 #include "bench/StandinThread.h"
 #include "core/model/NoteDetail.h"
@@ -116,8 +117,8 @@ int childLogin(int argc, char **argv)
         setenv("TZ", ":/etc/localtime", 1);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Prelvane"));
-    const QString socket = AppShell::instanceSocketName();
-    if (AppShell::forwardToRunningInstance(socket))
+    const QString socket = SingleInstance::socketName();
+    if (SingleInstance::forwardToRunningInstance(socket))
         return 1;
     TimerScheduler scheduler;
     WidgetFeedback feedback(scheduler);
@@ -125,7 +126,7 @@ int childLogin(int argc, char **argv)
     if (!program.hasServices())
         return 1;
     AppShell shell(program.services());
-    shell.listenForLaterStarts(socket);
+    shell.singleInstance().listen(socket);
     shell.launch(program.storeOpened());
     std::optional<FirstExposure> probe;
     if (shell.currentWindow())
@@ -158,8 +159,8 @@ int childSignedIn(int argc, char **argv, bool prepare)
         setenv("TZ", ":/etc/localtime", 1);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Prelvane"));
-    const QString socket = AppShell::instanceSocketName();
-    if (AppShell::forwardToRunningInstance(socket))
+    const QString socket = SingleInstance::socketName();
+    if (SingleInstance::forwardToRunningInstance(socket))
         return 1;
     DemoFileKeychainBackend keychain(qEnvironmentVariable("PRELVANE_BENCH_SECRETS"),
                                      QSet<QString>{kAccount, UUIDTool::KeychainKey});
@@ -170,7 +171,7 @@ int childSignedIn(int argc, char **argv, bool prepare)
         return 1;
     const Services &services = program.services();
     AppShell shell(services);
-    shell.listenForLaterStarts(socket);
+    shell.singleInstance().listen(socket);
     SignInSyncCoordinator coordinator(*services.store, *services.api, *services.sync, *services.feedback,
                                       *services.scheduler, *services.events, *services.session);
     // The probe watches the main window from its making, before it is first shown.

@@ -3,6 +3,7 @@
 #include "app/mainwindow/view/MainWindow.h"
 #include "app/shell/AppShell.h"
 #include "app/shell/CommandLine.h"
+#include "app/shell/SingleInstance.h"
 #include "app/uikit/AppImages.h"
 #include "app/uikit/ApplicationFont.h"
 #include "app/uikit/QtTranslation.h"
@@ -49,9 +50,9 @@ int main(int argc, char **argv)
     if (commandLine.exits())
         return commandLine.print();
 
-    const QString socket = AppShell::instanceSocketName();
+    const QString socket = SingleInstance::socketName();
     // The running one comes to the front, unless this is the start at login.
-    if (AppShell::forwardToRunningInstance(socket, !commandLine.startInTray()))
+    if (SingleInstance::forwardToRunningInstance(socket, !commandLine.startInTray()))
         return 0;
 
     // A demo profile stays away from the user's keyring. The demo account's
@@ -86,7 +87,7 @@ int main(int argc, char **argv)
 
     AppShell shell(services);
     shell.setStartInTray(commandLine.startInTray());
-    shell.listenForLaterStarts(socket);
+    shell.singleInstance().listen(socket);
     // The sign-in's pulls and version poll.
     SignInSyncCoordinator coordinator(*services.store, *services.api, *services.sync, *services.feedback,
                                       *services.scheduler, *services.events, *services.session);

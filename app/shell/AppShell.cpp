@@ -8,39 +8,27 @@
 #include "app/login/presenter/LoginPresenter.h"
 #include "app/login/view/LoginWindow.h"
 #include "app/oauth/view/OAuthPages.h"
+#include "app/shell/AppTray.h"
+#include "app/shell/NotificationRouter.h"
 #include "app/shell/ServiceReplyActions.h"
+#include "app/shell/SingleInstance.h"
 #include "app/uikit/AlertManager.h"
-#include "app/uikit/AppImages.h"
-#include "core/model/NoteDetail.h"
-#include "core/model/RemindStar.h"
 #include "core/reminders/scheduling/ReminderScheduler.h"
 #include "core/reminders/wifi/NetworkStatusManager.h"
 #include "core/skins/SkinManager.h"
-#include "platform/base/AppEvents.h"
-#include "platform/base/Clock.h"
 #include "platform/base/Scheduler.h"
 #include "platform/base/Session.h"
 #include "platform/base/UrlOpener.h"
 #include "platform/base/UserFeedback.h"
-#include "platform/notifications/DesktopUserNotificationCenter.h"
-#include "platform/notifications/UserNotification.h"
-#include "platform/notifications/UserNotificationCenter.h"
-#include "platform/store/Context.h"
 #include "platform/store/StoreOpenResult.h"
 #include "service/account/AccountState.h"
 #include "service/account/QuitLoginManager.h"
 #include "service/api/ApiNetWorking.h"
 
 #include <QApplication>
-#include <QCryptographicHash>
 #include <QDebug>
-#include <QDesktopServices>
-#include <QLocalServer>
-#include <QLocalSocket>
 #include <QMenu>
 #include <QScreen>
-#include <QStandardPaths>
-#include <QSystemTrayIcon>
 
 namespace {
 void centreOnScreen(QWidget *w)
@@ -66,16 +54,22 @@ void front(QWidget *w)
 
 AppShell::AppShell(const Services &services, QObject *parent)
     : QObject(parent), m_services(services),
-      m_replyActions(new ServiceReplyActions(*services.api, *services.feedback, *services.logout, this))
+      m_replyActions(new ServiceReplyActions(*services.api, *services.feedback, *services.logout, this)),
+      m_instance(new SingleInstance(this)),
+      m_notificationRouter(
+          new NotificationRouter(*services.store, *services.notifications, *services.events, this))
 {
+    connect(m_instance, &SingleInstance::frontRequested, this, &AppShell::bringToFront);
+    connect(m_notificationRouter, &NotificationRouter::frontRequested, this, &AppShell::bringToFront);
 }
 
 AppShell::~AppShell()
 {
     m_services.logout->setWindowHook({});
-    disconnect(m_services.notifications, nullptr, this, nullptr);
+    // Nothing the windows' ends set off reaches back into a shell half gone.
+    delete m_notificationRouter;
     delete m_current.data();
-    delete m_trayMenu;
+    delete m_tray;
 }
 
 void AppShell::setMainWindowFactory(MainWindowFactory factory)
@@ -116,9 +110,6 @@ void AppShell::launch(const StoreOpenResult &opened)
         qWarning() << "the skin catalogue could not be seeded";
     m_services.networkStatus->registerNetwork();
 
-    UserNotificationCenter *center = m_services.notifications;
-    connect(center, &UserNotificationCenter::didActivateNotification, this, &AppShell::notificationActivated);
-    connect(center, &UserNotificationCenter::didDeliverNotification, this, &AppShell::notificationDelivered);
     // The planner's first pass reads every reminder of the store: after the first window, and when an
     // auto-login is about to bring the main window, after that one (at the latest a moment later, should
     // the sign-in fail or hang).
@@ -136,7 +127,7 @@ void AppShell::launch(const StoreOpenResult &opened)
     });
     connect(qApp, &QCoreApplication::aboutToQuit, this, &AppShell::shutDown, Qt::UniqueConnection);
 
-    if (!m_trayMenu)
+    if (!m_tray)
         makeTray();
     showLoginWindow();
     // Unshown, the login window signs in when told it appeared.
@@ -195,17 +186,8 @@ LoginWindow *AppShell::makeLoginWindow()
     auto *window = new LoginWindow(presenter);
     connect(presenter, &LoginPresenter::signedIn, this, &AppShell::showMainWindow);
     connect(presenter, &LoginPresenter::autoLoginFailed, window, [this, window] {
-        if (window->isVisible())
-            return; // the user sees the form
-        UserNotificationCenter *center = m_services.notifications;
-        UserNotification n;
-        n.identifier = AutoLoginFailedId;
-        n.title = QStringLiteral("Prelvane 便签");
-        n.informativeText = autoLoginFailedText();
-        n.soundName = UserNotification::defaultSoundName();
-        n.deliveryDate = Clock::now();
-        if (center->scheduleNotification(n))
-            center->deliverDueNotifications();
+        if (!window->isVisible()) // else the user sees the form
+            m_notificationRouter->tellAutoLoginFailed();
     });
     // The agreement prompts stand over the window that asked for them.
     connect(presenter, &LoginPresenter::agreementRequested, window, [this, window] {
@@ -264,7 +246,8 @@ void AppShell::setCurrentWindow(QWidget *window, bool isLogin)
         old->hide();
         old->deleteLater(); // it may be the one whose slot runs now
     }
-    updateTray();
+    if (m_tray)
+        m_tray->setSignedIn(mainWindowIsCurrent());
     emit currentWindowChanged(window);
 }
 
@@ -323,137 +306,12 @@ void AppShell::openHelp()
     m_services.urls->openUrl(QUrl(base + QStringLiteral("/help/mac.html")));
 }
 
-void AppShell::notificationActivated(const UserNotification &notification)
-{
-    const QString cId = notification.identifier;
-    if (cId.isEmpty())
-        return;
-    UserNotificationCenter *center = m_services.notifications;
-    if (cId == AutoLoginFailedId) {
-        center->removeDeliveredNotification(cId);
-        bringToFront(); // the login window, to sign in by hand
-        return;
-    }
-    center->removeDeliveredNotification(cId);
-    const NoteDetail *note = m_services.store->findFirstByAttribute<NoteDetail>(QStringLiteral("cId"), cId);
-    if (!note) {
-        center->removeScheduledNotification(cId);
-        return;
-    }
-    // A click on a desktop notification does not raise the program by itself.
-    bringToFront();
-    emit m_services.events->reloadLeftHomeList(LeftHomeListReload::selectNote(cId));
-}
-
-void AppShell::notificationDelivered(const UserNotification &notification)
-{
-    const QString cId = notification.identifier;
-    if (cId.isEmpty() || cId == AutoLoginFailedId)
-        return;
-    UserNotificationCenter *center = m_services.notifications;
-    const NoteDetail *note = m_services.store->findFirstByAttribute<NoteDetail>(QStringLiteral("cId"), cId);
-    if (!note) {
-        center->removeScheduledNotification(cId);
-        return;
-    }
-    // An important reminder's notification stays on screen: its next repetition replaces it, and the
-    // desktop keeps it out of its history (it is sent transient).
-    emit m_services.events->reloadLeftHomeList(LeftHomeListReload::refetch());
-}
-
 void AppShell::makeTray()
 {
-    // The menu stands even without a tray (the shell's own callers use its actions).
-    m_trayMenu = new QMenu;
-    m_trayMenu->addAction(QStringLiteral("显示 Prelvane"), this, &AppShell::bringToFront);
-    m_trayMenu->addAction(QStringLiteral("帮助"), this, &AppShell::openHelp);
-    m_trayMenu->addSeparator();
-    m_logoutAction = m_trayMenu->addAction(QStringLiteral("退出登录"), this, &AppShell::logoutFromMenu);
-    m_trayMenu->addSeparator();
-    m_trayMenu->addAction(QStringLiteral("退出"), this, &AppShell::quit);
-    updateTray();
-    if (!m_trayEnabled || !QSystemTrayIcon::isSystemTrayAvailable()) {
-        // Without a tray nothing could bring a hidden window back: closing the last one quits.
-        QApplication::setQuitOnLastWindowClosed(m_trayEnabled);
-        return;
-    }
-    QApplication::setQuitOnLastWindowClosed(false);
-    m_tray = new QSystemTrayIcon(AppImages::icon(QStringLiteral("app_icon")), this);
-    m_tray->setToolTip(QStringLiteral("Prelvane 便签"));
-    m_tray->setContextMenu(m_trayMenu);
-    connect(m_tray, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
-        if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::DoubleClick)
-            bringToFront();
-    });
-    m_tray->show();
-    // Without a desktop notification service, reminders show as this icon's balloons.
-    if (auto *desktop = qobject_cast<DesktopUserNotificationCenter *>(m_services.notifications.get())) {
-        QPointer<QSystemTrayIcon> tray = m_tray;
-        desktop->setFallback([tray](const UserNotification &n) {
-            if (!tray)
-                return false;
-            tray->showMessage(n.title, n.informativeText, QSystemTrayIcon::Information, 10000);
-            return true;
-        });
-        connect(m_tray, &QSystemTrayIcon::messageClicked, desktop,
-                &DesktopUserNotificationCenter::fallbackClicked);
-    }
-}
-
-void AppShell::updateTray()
-{
-    if (m_logoutAction)
-        m_logoutAction->setEnabled(mainWindowIsCurrent());
-}
-
-QString AppShell::instanceSocketName()
-{
-    // One instance per profile: a demo profile runs beside the user's own.
-    const QByteArray profile =
-        (QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QLatin1Char('\n') +
-         QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation))
-            .toUtf8();
-    const QString id =
-        QString::fromLatin1(QCryptographicHash::hash(profile, QCryptographicHash::Sha1).toHex().left(16));
-    QString dir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (dir.isEmpty())
-        return QStringLiteral("prelvane-") + id;
-    return dir + QStringLiteral("/prelvane-") + id;
-}
-
-bool AppShell::forwardToRunningInstance(const QString &name, bool bringToFront)
-{
-    QLocalSocket socket;
-    socket.connectToServer(name);
-    if (!socket.waitForConnected(500))
-        return false;
-    socket.write(bringToFront ? "front\n" : "hello\n");
-    socket.waitForBytesWritten(500);
-    socket.disconnectFromServer();
-    return true;
-}
-
-bool AppShell::listenForLaterStarts(const QString &name)
-{
-    delete m_server;
-    m_server = new QLocalServer(this);
-    m_server->setSocketOptions(QLocalServer::UserAccessOption);
-    if (!m_server->listen(name)) {
-        // Nobody answered on it (forwardToRunningInstance said so): a socket left by a crash.
-        QLocalServer::removeServer(name);
-        if (!m_server->listen(name)) {
-            qWarning() << "single instance: cannot listen on" << name << m_server->errorString();
-            return false;
-        }
-    }
-    connect(m_server, &QLocalServer::newConnection, this, [this] {
-        while (QLocalSocket *socket = m_server->nextPendingConnection()) {
-            connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-            connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
-                if (socket->readAll().contains("front"))
-                    bringToFront();
-            });
-        }
-    });
-    return true;
+    m_tray = new AppTray(*m_services.notifications, m_trayEnabled, this);
+    m_tray->setSignedIn(mainWindowIsCurrent());
+    connect(m_tray, &AppTray::showRequested, this, &AppShell::bringToFront);
+    connect(m_tray, &AppTray::helpRequested, this, &AppShell::openHelp);
+    connect(m_tray, &AppTray::logoutRequested, this, &AppShell::logoutFromMenu);
+    connect(m_tray, &AppTray::quitRequested, this, &AppShell::quit);
 }

@@ -11,23 +11,21 @@
 #include <functional>
 #include <memory>
 
+class AppTray;
 class AuthWebPageFactory;
+class NotificationRouter;
 class OAuthPages;
 class ServiceReplyActions;
+class SingleInstance;
 class UserFeedback;
 class LoginWindow;
-class QLocalServer;
-class QMenu;
-class QAction;
-class QSystemTrayIcon;
 struct StoreOpenResult;
-struct UserNotification;
 
 // The application object's part of the program: the launch sequence, the
 // one handle on the window in front (the login window, or the main window
-// after a complete sign-in), reopening, the tray icon and its menu, the
-// answer to a second start, notification clicks and deliveries, help and
-// shut-down.
+// after a complete sign-in), reopening, help and shut-down. The tray icon, the
+// answer to a second start and the notifications' clicks are parts of their
+// own that lead here.
 class AppShell : public QObject
 {
     Q_OBJECT
@@ -57,7 +55,7 @@ public:
     bool quitsAtOnce() const { return m_quitsAtOnce; }
 
     // With the store the program opened (its recovery told to the user): skins,
-    // network monitoring, notification callbacks, then the login window; the reminder planner's first pass
+    // network monitoring, the tray, then the login window; the reminder planner's first pass
     // follows through the scheduler (after the main window when an auto-login brings it).
     void launch(const StoreOpenResult &opened);
     // No store could be opened at all: the user is told, then the program ends.
@@ -85,32 +83,15 @@ public:
     // icon's own window (on an XEmbed tray) and menus stay.
     static bool closesAtLogout(const QWidget *window);
 
-    void notificationActivated(const UserNotification &notification);
-    void notificationDelivered(const UserNotification &notification);
-
-    // Single instance. The name of this profile's socket (one per data folder).
-    static QString instanceSocketName();
-    // True when a running instance took the message (this process should end);
-    // with `bringToFront` false it is only asked whether it runs.
-    static bool forwardToRunningInstance(const QString &name, bool bringToFront = true);
-    // Listens for later starts; false when the socket cannot be made.
-    bool listenForLaterStarts(const QString &name);
-
-    QSystemTrayIcon *trayIcon() const { return m_tray; }
-    QMenu *trayMenu() const { return m_trayMenu; }
-    QAction *logoutAction() const { return m_logoutAction; }
+    // Later starts of the program bring the window in front through it (once it listens).
+    SingleInstance &singleInstance() const { return *m_instance; }
+    NotificationRouter &notificationRouter() const { return *m_notificationRouter; }
+    // Made by the launch.
+    AppTray *tray() const { return m_tray; }
 
     // How long after a launch that signs in by itself the reminder planner's first pass waits at most for
     // the main window.
     static constexpr qint64 plannerPassLatestMs = 2000;
-
-    // The desktop notification of an auto-login that could not sign in while no window was shown: without it
-    // the program would sit in the tray signed out, and no reminder would come.
-    static inline const QString AutoLoginFailedId = QStringLiteral("prelvane-auto-login-failed");
-    static QString autoLoginFailedText()
-    {
-        return QStringLiteral("自动登录未成功，请打开 Prelvane 登录，否则不会收到提醒。");
-    }
 
     static QString recoveredStoreText(const QString &movedAsidePath);
     static QString noStoreText(const QString &error);
@@ -127,7 +108,6 @@ signals:
 private:
     void setCurrentWindow(QWidget *window, bool isLogin);
     void makeTray();
-    void updateTray();
     LoginWindow *makeLoginWindow();
     // The reminder planner's first pass of this run (following the store, the missed reminders, every
     // reminder planned), through the scheduler; once only.
@@ -136,6 +116,8 @@ private:
 
     Services m_services;
     ServiceReplyActions *m_replyActions;
+    SingleInstance *m_instance;
+    NotificationRouter *m_notificationRouter;
     MainWindowFactory m_mainWindowFactory;
     bool m_trayEnabled = true;
     bool m_startInTray = false;
@@ -144,10 +126,7 @@ private:
     bool m_plannerPassDone = false;
     QPointer<QWidget> m_current;
     bool m_currentIsLogin = false;
-    QSystemTrayIcon *m_tray = nullptr;
-    QMenu *m_trayMenu = nullptr;
-    QAction *m_logoutAction = nullptr;
-    QLocalServer *m_server = nullptr;
+    AppTray *m_tray = nullptr;
     QString m_pendingStoreNotice;
     // The authorisation window's pages; the web view plugin loads on the first one.
     std::unique_ptr<OAuthPages> m_ownAuthPages;

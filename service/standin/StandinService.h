@@ -82,7 +82,10 @@ struct StandinFault
 
 // The stand-in of the service's HTTP side on 127.0.0.1: HTTP/1.1 (one request
 // per connection), plain or TLS, with the same envelope and crypto as the
-// client, the endpoints with in-memory state, and per-path faults.
+// client, per-path faults, and a table of routes to the endpoints' handlers
+// (files by area: SignInHandlers, ProfileHandlers, SettingsHandlers,
+// SnapshotHandlers, WifiHandlers, NoteFallbackHandlers; NoteSyncHandlers
+// takes the note paths over) with in-memory state.
 class StandinService : public QObject
 {
     Q_OBJECT
@@ -96,6 +99,22 @@ public:
         StandinAccount *user;
     };
     using Handler = std::function<StandinReply(Context &ctx)>;
+    // One path of the API: the HTTP method it takes (405 for another) and its handler.
+    struct Route
+    {
+        enum class Method
+        {
+            Any, // paths registered by tests
+            Get,
+            Post,
+            GetOrPost,
+        };
+        QString path;
+        Method method = Method::Any;
+        Handler handler;
+
+        bool takes(const QByteArray &httpMethod) const;
+    };
 
     explicit StandinService(QObject *parent = nullptr);
     ~StandinService() override;
@@ -118,10 +137,13 @@ public:
 
     StandinState &state() { return m_state; }
 
-    // Adds or replaces the handler of a path. Signed-in paths reject a
-    // request without a known token with code 410 before the handler runs.
+    // Adds routes, replacing those of the same paths.
+    void addRoutes(const QList<Route> &routes);
+    // Adds or replaces the handler of a path; a path of the table keeps its
+    // method, a new one takes any. Signed-in paths reject a request without a
+    // known token with code 410 before the handler runs.
     void registerHandler(const QString &path, Handler handler);
-    bool hasHandler(const QString &path) const { return m_handlers.contains(path); }
+    bool hasHandler(const QString &path) const { return m_routes.contains(path); }
 
     void setFault(const QString &path, const StandinFault &fault);
     void clearFault(const QString &path);
@@ -166,23 +188,24 @@ private:
     void accept(QTcpSocket *socket);
     void onReadable(const std::shared_ptr<Connection> &conn);
     void handle(const std::shared_ptr<Connection> &conn, StandinRequest request);
+    // The fault set for the request's path, answered; false when there is none.
+    bool answerFault(Connection &conn, const StandinRequest &request, const QString &key);
+    // A browser's page or an uploaded image; false for the API's paths.
+    bool serveWeb(QTcpSocket *socket, const StandinRequest &request);
+    // The route of an API request: its checks, then its handler's reply.
+    void dispatch(QTcpSocket *socket, const StandinRequest &request, StandinAccount *user, const QString &key,
+                  bool undecryptable);
     void respond(QTcpSocket *socket, int status, const QByteArray &body,
                  const QByteArray &contentType = "application/json;charset=UTF-8",
                  const QByteArray &location = {});
-    void registerBuiltins();
-    // The web site's pages ("oauth/jump" and its two links); false for other paths.
-    bool servePage(QTcpSocket *socket, const StandinRequest &request);
     // An uploaded image ("img/<id>.png"); false for other paths.
     bool serveImage(QTcpSocket *socket, const StandinRequest &request);
-    // The proof of a push ("validateType" 1: the login password, 2: the last
-    // code sent); empty when it holds, else the refusal's text.
-    static QString proofRefusal(Context &c);
 
     std::unique_ptr<QTcpServer> m_server;
     bool m_tls = false;
     StandinState m_state;
     StandinWebPages m_pages;
-    QHash<QString, Handler> m_handlers;
+    QHash<QString, Route> m_routes;
     QHash<QString, StandinFault> m_faults;
     QList<StandinRequest> m_requests;
     QList<std::shared_ptr<Connection>> m_connections;

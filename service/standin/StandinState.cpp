@@ -122,3 +122,8 @@ QString StandinState::imagePathOf(const QString &address) const
         return {};
     return QStringLiteral("img/%1.png").arg(m.captured(1));
 }
+
+void StandinState::authorise(const QString &clientId, const QString &openId)
+{
+    oauthStates.insert(clientId, QJsonObject{{"status", "ok"}, {"openId", openId}});
+}

@@ -61,4 +61,8 @@ struct StandinState
     // The stored path ("img/<id>.png") of an address of one of these images on
     // this machine, whatever its port; empty for any other address.
     QString imagePathOf(const QString &address) const;
+
+    // What the authorisation page's "授权" does: the client id's check
+    // answers "ok" with this openId from now on.
+    void authorise(const QString &clientId, const QString &openId);
 };

@@ -5,6 +5,8 @@
 #include "app/login/presenter/AutoLoginCheck.h"
 #include "app/login/view/LoginWindow.h"
 #include "app/shell/AppShell.h"
+#include "app/shell/NotificationRouter.h"
+#include "app/shell/SingleInstance.h"
 #include "app/uikit/WidgetFeedback.h"
 #include "core/model/Classify.h"
 #include "core/model/DateRemind.h"
@@ -216,12 +218,12 @@ private slots:
         QVERIFY(launch(true));
         QTRY_COMPARE(f->notifications->presented().size(), 1);
         const UserNotification told = f->notifications->presented().first();
-        QCOMPARE(told.identifier, AppShell::AutoLoginFailedId);
-        QCOMPARE(told.informativeText, AppShell::autoLoginFailedText());
+        QCOMPARE(told.identifier, NotificationRouter::AutoLoginFailedId);
+        QCOMPARE(told.informativeText, NotificationRouter::autoLoginFailedText());
         QVERIFY(!shell->mainWindowIsCurrent());
         QVERIFY(shell->loginWindow() && !shell->loginWindow()->isVisible());
 
-        QVERIFY(f->notifications->click(AppShell::AutoLoginFailedId));
+        QVERIFY(f->notifications->click(NotificationRouter::AutoLoginFailedId));
         QTRY_VERIFY(shell->loginWindow() && shell->loginWindow()->isVisible());
         // The service's own message, where it gave one, is a box of its own.
         for (QWidget *w : QApplication::topLevelWidgets())
@@ -245,9 +247,9 @@ private slots:
         QVERIFY(launch(false));
         const QString name =
             QStringLiteral("prelvane-autostart-test-%1").arg(QCoreApplication::applicationPid());
-        QVERIFY(shell->listenForLaterStarts(name));
+        QVERIFY(shell->singleInstance().listen(name));
         shell->currentWindow()->hide();
-        QVERIFY(AppShell::forwardToRunningInstance(name, false));
+        QVERIFY(SingleInstance::forwardToRunningInstance(name, false));
         QTest::qWait(100);
         QVERIFY(!shell->currentWindow()->isVisible());
     }

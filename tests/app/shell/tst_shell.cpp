@@ -9,6 +9,9 @@
 #include "app/mainwindow/view/LockOverlay.h"
 #include "app/mainwindow/view/MainWindow.h"
 #include "app/shell/AppShell.h"
+#include "app/shell/AppTray.h"
+#include "app/shell/NotificationRouter.h"
+#include "app/shell/SingleInstance.h"
 #include "app/uikit/PopoverView.h"
 #include "app/uikit/WidgetFeedback.h"
 #include "core/model/Classify.h"
@@ -179,7 +182,7 @@ private slots:
         start();
         QVERIFY(login());
         QVERIFY(!shell->mainWindowIsCurrent());
-        QVERIFY(!shell->logoutAction()->isEnabled());
+        QVERIFY(!shell->tray()->logoutAction()->isEnabled());
 
         // A wrong password: the service's message in a sheet, the form as typed.
         typeAndSignIn(QStringLiteral("tester"), QStringLiteral("wrong"));
@@ -198,7 +201,7 @@ private slots:
         QTRY_VERIFY(shell->mainWindowIsCurrent());
         QVERIFY(QTest::qWaitForWindowExposed(shell->currentWindow()));
         QTRY_VERIFY(!loginWindow); // the login window is gone
-        QVERIFY(shell->logoutAction()->isEnabled());
+        QVERIFY(shell->tray()->logoutAction()->isEnabled());
         QCOMPARE(UserDefaults::string(SignInKeys::UserId), f->tester().userId);
         QVERIFY(session()->isSignedIn());
         QCOMPARE(session()->userId(), f->tester().userId);
@@ -217,7 +220,7 @@ private slots:
         category->setName(QStringLiteral("工作"));
         QVERIFY(ctx->saveAndWait());
         QAction *logout = nullptr;
-        for (QAction *a : shell->trayMenu()->actions())
+        for (QAction *a : shell->tray()->menu()->actions())
             if (a->text() == QStringLiteral("退出登录"))
                 logout = a;
         QVERIFY(logout);
@@ -571,7 +574,7 @@ private slots:
     int quitFromTheTrayMenu()
     {
         QAction *quitAction = nullptr;
-        for (QAction *a : shell->trayMenu()->actions())
+        for (QAction *a : shell->tray()->menu()->actions())
             if (a->text() == QStringLiteral("退出"))
                 quitAction = a;
         if (!quitAction)
@@ -693,10 +696,10 @@ private slots:
     {
         start();
         const QString name = QStringLiteral("prelvane-test-%1").arg(QCoreApplication::applicationPid());
-        QVERIFY(!AppShell::forwardToRunningInstance(name)); // nobody listens yet
-        QVERIFY(shell->listenForLaterStarts(name));
+        QVERIFY(!SingleInstance::forwardToRunningInstance(name)); // nobody listens yet
+        QVERIFY(shell->singleInstance().listen(name));
         login()->hide();
-        QVERIFY(AppShell::forwardToRunningInstance(name));
+        QVERIFY(SingleInstance::forwardToRunningInstance(name));
         QTRY_VERIFY(login()->isVisible());
     }
 
@@ -749,7 +752,7 @@ private slots:
         QVERIFY(f->notifications->deliverNow(QStringLiteral("n1")));
         if (event == "activated") {
             reloads.clear();
-            shell->notificationActivated(n);
+            shell->notificationRouter().notificationActivated(n);
         }
         const auto delivered = [center] {
             for (const UserNotification &d : center->deliveredNotifications())

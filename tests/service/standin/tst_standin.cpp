@@ -273,6 +273,12 @@ void TstStandin::strictReading_data()
                                         << "" << QJsonObject() << false << 405 << 0;
     QTest::newRow("both on note sync") << QByteArray("GET") << "note/sync"
                                        << "version=0" << QJsonObject() << false << 200 << 200;
+    // The note handlers take these paths over; each keeps its method.
+    QTest::newRow("POST on a GET path the note handlers serve") << QByteArray("POST") << "note/log/completed"
+                                                                << "" << QJsonObject() << false << 405 << 0;
+    QTest::newRow("GET on a POST path the note handlers serve")
+        << QByteArray("GET") << "note/logDel"
+        << "delType=1&indexId=1" << QJsonObject() << false << 405 << 0;
 }
 
 void TstStandin::strictReading()

@@ -1,0 +1,31 @@
+#include "service/standin/HandlerKit.h"
+
+#include "service/standin/StandinService.h"
+#include "service/standin/StandinState.h"
+
+#include <QJsonValue>
+
+namespace HandlerKit {
+
+QString param(const StandinRequest &request, const char *key)
+{
+    const QJsonValue v = request.params.value(QLatin1String(key));
+    if (v.isDouble()) {
+        // Outside the 64-bit range the conversion is undefined: such a number reads as none.
+        const double d = v.toDouble();
+        return d > -9.2e18 && d < 9.2e18 ? QString::number(qint64(d)) : QString();
+    }
+    return v.toString();
+}
+
+qint64 bumpVersion(StandinAccount &user)
+{
+    return ++user.version;
+}
+
+QJsonObject versionData(StandinAccount &user)
+{
+    return QJsonObject{{"version", QString::number(bumpVersion(user))}};
+}
+
+} // namespace HandlerKit
