@@ -9,6 +9,7 @@
 #include "notes/editor/view/EditNoteView.h"
 #include "notes/list/view/NoteListView.h"
 #include "tests/notes/categories/CategoryTestRig.h"
+#include "tests/support/TestEnv.h"
 
 #include <QListView>
 
@@ -24,7 +25,7 @@ struct MainWindowDesk
     explicit MainWindowDesk(const QString &root) : rig(root), other("b", root, rig.s, rig.s.tester())
     {
         rig.s.tester().sessions << QStringLiteral("token-b");
-        UserDefaults::setValue(SignInKeys::AccessToken, QStringLiteral("token-b"));
+        TestEnv::defaults().setValue(SignInKeys::AccessToken, QStringLiteral("token-b"));
     }
     ~MainWindowDesk() { window.reset(); }
 
