@@ -180,7 +180,7 @@ BENCHMARK(FilterChange)->Unit(benchmark::kMillisecond)->Iterations(200);
 void refresh(benchmark::State &state, bool shown)
 {
     QTemporaryDir dir;
-    UserDefaults::setStoragePath(dir.filePath(QStringLiteral("defaults.ini")));
+    UserDefaults defaults(dir.filePath(QStringLiteral("defaults.ini")));
     StandinThread service;
     service.startAndWait();
     service.onService([](StandinService &, NoteSyncHandlers &notes, StandinAccount &account) {
@@ -195,14 +195,14 @@ void refresh(benchmark::State &state, bool shown)
                                {"terminalId", 7}});
     });
     const StandinAccount account = service.snapshotAccount();
-    UserDefaults::setValue(ApiNetWorking::ApiBaseUrlKey, service.baseUrl().toString());
-    UserDefaults::setValue(SignInKeys::AccessToken, account.accessToken);
-    UserDefaults::setValue(SignInKeys::UserKey, account.userKey);
-    UserDefaults::setValue(SignInKeys::UserId, account.userId);
-    UserDefaults::sync();
+    defaults.setValue(ApiNetWorking::ApiBaseUrlKey, service.baseUrl().toString());
+    defaults.setValue(SignInKeys::AccessToken, account.accessToken);
+    defaults.setValue(SignInKeys::UserKey, account.userKey);
+    defaults.setValue(SignInKeys::UserId, account.userId);
+    defaults.sync();
     QuietFeedback feedback;
-    AccountState signedIn;
-    ApiNetWorking api{signedIn, feedback};
+    AccountState signedIn{defaults};
+    ApiNetWorking api{signedIn, defaults, feedback};
     double longest = 0, cpu = 0, worstLongest = 0;
     int runs = 0;
     for (auto _ : state) {
@@ -216,7 +216,7 @@ void refresh(benchmark::State &state, bool shown)
         }
         AppEvents events;
         auto graph = std::make_unique<ProgramServices>(
-            ProgramServices::Parts().use(store.get()).use(&feedback).use(&api).use(&events));
+            ProgramServices::Parts().use(store.get()).use(&defaults).use(&feedback).use(&api).use(&events));
         RecordPager &pager = *graph->services().completionPager;
         QSignalSpy finished(&pager, &RecordPager::finished);
         QEventLoop done;

@@ -78,8 +78,9 @@ struct Program
     FakeNetworkMonitor network;
     StandinThread service;
     std::unique_ptr<Store> store;
-    AccountState account;
-    ApiNetWorking api{account};
+    UserDefaults defaults{dir.filePath(QStringLiteral("defaults.ini"))};
+    AccountState account{defaults};
+    ApiNetWorking api{account, defaults};
     QuietFeedback feedback;
     ManualScheduler scheduler;
     AppEvents events;
@@ -93,7 +94,6 @@ struct Program
 
     Program()
     {
-        UserDefaults::setStoragePath(dir.filePath(QStringLiteral("defaults.ini")));
         service.startAndWait();
         service.onService([this](StandinService &, NoteSyncHandlers &notes, StandinAccount &account) {
             NoteSyncHandlers::Data &d = notes.data(account);
@@ -125,16 +125,17 @@ struct Program
             account.version = 2;
         });
         const StandinAccount account = service.snapshotAccount();
-        UserDefaults::setValue(ApiNetWorking::ApiBaseUrlKey, service.baseUrl().toString());
-        UserDefaults::setValue(SignInKeys::AccessToken, account.accessToken);
-        UserDefaults::setValue(SignInKeys::UserKey, account.userKey);
-        UserDefaults::setValue(SignInKeys::UserId, account.userId);
-        UserDefaults::sync();
+        defaults.setValue(ApiNetWorking::ApiBaseUrlKey, service.baseUrl().toString());
+        defaults.setValue(SignInKeys::AccessToken, account.accessToken);
+        defaults.setValue(SignInKeys::UserKey, account.userKey);
+        defaults.setValue(SignInKeys::UserId, account.userId);
+        defaults.sync();
         store = Store::open(dir.filePath(QStringLiteral("store.sqlite")), DataModel::model());
         if (!store)
             qFatal("bench: no store");
         graph = std::make_unique<ProgramServices>(ProgramServices::Parts()
                                                       .use(store.get())
+                                                      .use(&defaults)
                                                       .use(&feedback)
                                                       .use(&scheduler)
                                                       .use(&notifications)

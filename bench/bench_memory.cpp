@@ -178,7 +178,7 @@ int childWebView(int argc, char **argv)
     std::printf("before %lld\n", settledKb(0, 15000));
     std::fflush(stdout);
 
-    QUrl url = ApiNetWorking::apiBaseUrl().resolved(QUrl(QStringLiteral("oauth/jump")));
+    QUrl url = child.program.services().api->apiBaseUrl().resolved(QUrl(QStringLiteral("oauth/jump")));
     url.setQuery(QStringLiteral("oauthType=wx&from=mac&type=login&clientId=") + OAuthClientId +
                  QStringLiteral("&time=1"));
     std::unique_ptr<AuthWebPage> page(

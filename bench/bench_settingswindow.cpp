@@ -40,14 +40,15 @@ void SettingsWindowFirstPaint(benchmark::State &state)
     }
     Context *ctx = TestStore::context();
     SkinManager(*ctx).addSkinToLocal();
-    UserDefaults::setValue(QStringLiteral("userId"), QStringLiteral("77"));
+    UserDefaults defaults(folder.path() + QStringLiteral("/defaults.ini"));
+    defaults.setValue(QStringLiteral("userId"), QStringLiteral("77"));
     ctx->create<UserInfo>()->setUserId(77);
     ctx->create<UserSet>()->setRemindSoundName(QStringLiteral("标准铃声1"));
     if (!ctx->saveAndWait().ok) {
         state.SkipWithError("no rows");
         return;
     }
-    ProgramServices program(ProgramServices::Parts().use(TestStore::store()));
+    ProgramServices program(ProgramServices::Parts().use(TestStore::store()).use(&defaults));
     if (!program.hasServices()) {
         state.SkipWithError("no services");
         return;

@@ -58,6 +58,9 @@
 
 namespace {
 
+// The bench's user defaults, made by main() in the temporary folder.
+UserDefaults *benchDefaults = nullptr;
+
 QTemporaryDir *tempDir()
 {
     static QTemporaryDir dir;
@@ -193,7 +196,7 @@ QByteArray encryptedPullReply()
 {
     static const QByteArray bytes = [] {
         const QString key = ApiEnvelope::getAesPwdWithUrl(QStringLiteral("note/sync"),
-                                                          UserDefaults::value(QStringLiteral("userKey")));
+                                                          benchDefaults->value(QStringLiteral("userKey")));
         const QJsonObject envelope{{"code", 200},
                                    {"msg", "success"},
                                    {"data", AES::encrypt(QString::fromUtf8(pullReplyBytes()), key)}};
@@ -209,9 +212,9 @@ QByteArray encryptedPullReply()
 qint64 longestStallDuringPull(Store *store, bool onWorker)
 {
     static ReplyServer server(encryptedPullReply());
-    UserDefaults::setValue(ApiNetWorking::ApiBaseUrlKey, server.baseUrl());
-    AccountState account;
-    ApiNetWorking api{account};
+    benchDefaults->setValue(ApiNetWorking::ApiBaseUrlKey, server.baseUrl());
+    AccountState account{*benchDefaults};
+    ApiNetWorking api{account, *benchDefaults};
     if (!onWorker)
         api.setWorkerDecodeBytes(std::numeric_limits<qint64>::max());
     QEventLoop loop;
@@ -542,7 +545,7 @@ void PushCollect(benchmark::State &state)
         QJsonObject body = notes.getNoSyncParamsFromClassifyAndNotes();
         body.insert("version", "42");
         const QString encoded = ApiEnvelope::showAESWithParams(
-            body, QStringLiteral("note/sync"), UserDefaults::value(QStringLiteral("userKey")));
+            body, QStringLiteral("note/sync"), benchDefaults->value(QStringLiteral("userKey")));
         benchmark::DoNotOptimize(encoded);
         if (encoded.isEmpty() || body.value("contents").toArray().size() != 1000)
             state.SkipWithError("the push body is not complete");
@@ -582,7 +585,7 @@ void LogoutDuringPull(benchmark::State &state)
         state.ResumeTiming();
         // The program's logout: the running import ends first, then the wipe.
         FakeUserNotificationCenter center;
-        AccountState account;
+        AccountState account{*benchDefaults};
         QuitLoginManager logout(session, account, center, store->mainContext());
         QElapsedTimer block;
         block.start();
@@ -624,8 +627,9 @@ BENCHMARK(LogoutDuringPull)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    UserDefaults::setStoragePath(tempDir()->filePath("defaults.ini"));
-    UserDefaults::setValue(SignInKeys::UserKey, UserKeyText);
+    UserDefaults defaults(tempDir()->filePath("defaults.ini"));
+    benchDefaults = &defaults;
+    defaults.setValue(SignInKeys::UserKey, UserKeyText);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -21,11 +21,13 @@ class QuitLoginManager;
 class ReminderScheduler;
 class Scheduler;
 class Session;
+class SignInRecord;
 class SkinManager;
 class SoundPlayer;
 class SyncEngine;
 class UrlOpener;
 class UserFeedback;
+class UserDefaults;
 class UserManager;
 class UserNotificationCenter;
 class UUIDTool;
@@ -40,6 +42,8 @@ class WiFiRemindManager;
 struct Services
 {
     ServiceRef<Context> store; // the main context of the open store
+    // The persisted key/value pairs; the account's keys in them are read and written through `account` only.
+    ServiceRef<UserDefaults> defaults;
     // The signed-in account's keys, user id and data version: the only way to them.
     ServiceRef<AccountState> account;
     ServiceRef<ApiNetWorking> api;
@@ -68,6 +72,8 @@ struct Services
     ServiceRef<SkinManager> skins;
     ServiceRef<ControlSkin> skin;        // the current skin's colours, for the views and the kit's controls
     ServiceRef<QuitLoginManager> logout; // the way out of a sign-in, on `store`
+    // What a sign-in leaves on this computer (row, keychain, keys through `account`), on `store`.
+    ServiceRef<SignInRecord> signInRecord;
     // Every reminder of `store` scheduled in `notifications`.
     ServiceRef<ReminderScheduler> reminders;
     // The Wi-Fi reminders: the interface in `network`, the saved networks of `store`, and the firing on

@@ -98,7 +98,7 @@ void AppShell::reportNoStore(UserFeedback &feedback, const StoreOpenResult &open
 
 void AppShell::launch(const StoreOpenResult &opened)
 {
-    if (m_startInTray && !AutoLoginCheck::signsInAutomatically(m_services.store, *m_services.account)) {
+    if (m_startInTray && !AutoLoginCheck::signsInAutomatically(m_services)) {
         // Started at login without an account to sign in: nothing to remind of.
         m_quitsAtOnce = true;
         return;
@@ -114,7 +114,7 @@ void AppShell::launch(const StoreOpenResult &opened)
     // auto-login is about to bring the main window, after that one (at the latest a moment later, should
     // the sign-in fail or hang).
     m_plannerPassDone = false;
-    const bool signsIn = AutoLoginCheck::signsInAutomatically(m_services.store, *m_services.account);
+    const bool signsIn = AutoLoginCheck::signsInAutomatically(m_services);
 
     m_services.logout->setWindowHook([this] {
         m_keepHidden = false; // after a logout the user has to sign in again
@@ -191,7 +191,7 @@ LoginWindow *AppShell::makeLoginWindow()
     });
     // The agreement prompts stand over the window that asked for them.
     connect(presenter, &LoginPresenter::agreementRequested, window, [this, window] {
-        auto *agreement = new AgreementPresenter(window);
+        auto *agreement = new AgreementPresenter(*m_services.defaults, window);
         new AgreementPrompts(agreement, *m_services.skin, window, m_services.urls);
         if (!agreement->start())
             agreement->deleteLater();
@@ -298,7 +298,7 @@ void AppShell::logoutFromMenu()
 
 void AppShell::openHelp()
 {
-    const QString base = ApiNetWorking::webBaseUrl();
+    const QString base = m_services.api->webBaseUrl();
     if (base.isEmpty()) {
         m_services.feedback->showDefaultMessageAlertWithDetailText(ApiNetWorking::noApiAddressText());
         return;

@@ -10,7 +10,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
-AvatarLoader::AvatarLoader(QObject *parent) : QObject(parent) {}
+AvatarLoader::AvatarLoader(const ApiNetWorking &api, QObject *parent) : QObject(parent), m_api(api) {}
 
 AvatarLoader::~AvatarLoader()
 {
@@ -20,12 +20,12 @@ AvatarLoader::~AvatarLoader()
     }
 }
 
-QList<QUrl> AvatarLoader::serviceBases()
+QList<QUrl> AvatarLoader::serviceBases() const
 {
     QList<QUrl> bases;
-    if (const QUrl api = ApiNetWorking::apiBaseUrl(); api.isValid() && !api.isEmpty())
+    if (const QUrl api = m_api.apiBaseUrl(); api.isValid() && !api.isEmpty())
         bases << api;
-    if (const QString web = ApiNetWorking::webBaseUrl(); !web.isEmpty())
+    if (const QString web = m_api.webBaseUrl(); !web.isEmpty())
         bases << QUrl(web);
     return bases;
 }

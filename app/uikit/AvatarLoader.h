@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QUrl>
 
+class ApiNetWorking;
 class QNetworkAccessManager;
 class QNetworkReply;
 
@@ -17,7 +18,8 @@ class AvatarLoader : public QObject
 {
     Q_OBJECT
 public:
-    explicit AvatarLoader(QObject *parent = nullptr);
+    // The service's hosts are those `api` is configured with (not owned; it outlives the loader).
+    explicit AvatarLoader(const ApiNetWorking &api, QObject *parent = nullptr);
     ~AvatarLoader() override;
 
     static constexpr qint64 MaxBytes = 4 * 1024 * 1024;
@@ -29,7 +31,7 @@ public:
     QString address() const { return m_address; }
 
     // The service base addresses configured now (API and web site).
-    static QList<QUrl> serviceBases();
+    QList<QUrl> serviceBases() const;
     // Whether `url` lies on one of `bases`: the same scheme, host and port.
     // Only usable bases count (https, or http on this machine).
     static bool isAllowed(const QUrl &url, const QList<QUrl> &bases);
@@ -45,6 +47,7 @@ signals:
     void loaded(const QString &address, const QPixmap &image);
 
 private:
+    const ApiNetWorking &m_api;
     void finished(QNetworkReply *reply);
 
     QNetworkAccessManager *m_manager = nullptr;

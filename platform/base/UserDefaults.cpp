@@ -10,20 +10,15 @@
 #include <QPointer>
 #include <QSettings>
 #include <QStandardPaths>
-#include <QThread>
 
 #include <condition_variable>
 #include <cstdlib>
 #include <mutex>
+#include <set>
 #include <thread>
 #include <vector>
 
 namespace {
-
-QString defaultPath()
-{
-    return QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation) + "/userdefaults.ini";
-}
 
 // The file holds "accessToken" and "userKey": readable by its owner only. An
 // existing file is tightened; the settings' atomic rewrites keep the mode.
@@ -69,29 +64,33 @@ struct Waiter
     std::function<void()> done;
 };
 
-// Never destroyed: the writer thread may still wait on it while the program ends.
-struct State
+} // namespace
+
+namespace {
+// The flush of every object alive at exit(), hooked in by the first write.
+void flushAtExit();
+} // namespace
+
+struct UserDefaults::State
 {
     std::mutex mutex;
     std::condition_variable changedCondition;
     std::condition_variable writtenCondition;
-    QString customPath;
     QString path; // of the values in memory
     bool loaded = false;
     Values values;
     quint64 changed = 0; // generation of the last change
     quint64 written = 0; // generation on disk
-    bool writerStarted = false;
+    bool stopping = false;
+    std::thread writer; // started by the first change
     std::vector<Waiter> waiters;
-    QObject *notifier = nullptr; // lives on the main thread; runs the waiters
-
-    QString currentPath() const { return customPath.isEmpty() ? defaultPath() : customPath; }
+    // Lives on the thread that made the object (the main thread); runs the waiters and hears the quit.
+    std::unique_ptr<QObject> notifier = std::make_unique<QObject>();
 
     void ensureLoaded()
     {
         if (loaded)
             return;
-        path = currentPath();
         QDir().mkpath(QFileInfo(path).absolutePath());
         keepPrivate(path);
         QSettings file(path, QSettings::IniFormat);
@@ -110,44 +109,77 @@ struct State
     void changedNow()
     {
         ++changed;
-        startWriter();
+        if (!writer.joinable()) {
+            flushAtExit();
+            writer = std::thread([this] { writerLoop(); });
+        }
         changedCondition.notify_one();
     }
 
-    void startWriter();
+    void sync()
+    {
+        std::unique_lock lock(mutex);
+        waitWritten(lock);
+    }
+
     void writerLoop();
     void runReadyWaiters();
 };
 
-State &state()
+namespace {
+
+// Every object alive, for the flush at exit() and at the application's end, where no owner is left to
+// destroy them. Never destroyed: the exit handlers may run after static destructors.
+struct Alive
 {
-    static State *s = new State;
-    return *s;
+    std::mutex mutex;
+    std::set<UserDefaults::State *> states;
+};
+
+Alive &alive()
+{
+    static Alive *a = new Alive;
+    return *a;
 }
 
-void flushAll()
+void flushAlive()
 {
-    UserDefaults::sync();
+    Alive &a = alive();
+    std::lock_guard lock(a.mutex);
+    for (UserDefaults::State *s : a.states)
+        s->sync();
 }
 
-void State::startWriter()
+// At the first write, after the file was read: what reading it set up is torn down after this runs.
+void flushAtExit()
 {
-    if (writerStarted)
-        return;
-    writerStarted = true;
-    std::thread([this] { writerLoop(); }).detach();
-    // Everything set is on disk before the program ends.
-    std::atexit(flushAll);
-    qAddPostRoutine(flushAll);
-    if (QCoreApplication *app = QCoreApplication::instance())
-        QObject::connect(app, &QCoreApplication::aboutToQuit, app, flushAll);
+    static std::once_flag hook;
+    std::call_once(hook, [] { std::atexit(flushAlive); });
 }
 
-void State::writerLoop()
+void registerState(UserDefaults::State *state)
+{
+    Alive &a = alive();
+    std::lock_guard lock(a.mutex);
+    a.states.insert(state);
+}
+
+void unregisterState(UserDefaults::State *state)
+{
+    Alive &a = alive();
+    std::lock_guard lock(a.mutex);
+    a.states.erase(state);
+}
+
+} // namespace
+
+void UserDefaults::State::writerLoop()
 {
     std::unique_lock lock(mutex);
     for (;;) {
-        changedCondition.wait(lock, [this] { return changed > written; });
+        changedCondition.wait(lock, [this] { return changed > written || stopping; });
+        if (changed == written)
+            return; // stopping, with everything on disk
         // Every change up to now goes into one write.
         const quint64 generation = changed;
         const QString target = path;
@@ -157,13 +189,13 @@ void State::writerLoop()
         lock.lock();
         written = generation;
         writtenCondition.notify_all();
-        if (!waiters.empty() && notifier)
+        if (!waiters.empty())
             QMetaObject::invokeMethod(
-                notifier, [this] { runReadyWaiters(); }, Qt::QueuedConnection);
+                notifier.get(), [this] { runReadyWaiters(); }, Qt::QueuedConnection);
     }
 }
 
-void State::runReadyWaiters()
+void UserDefaults::State::runReadyWaiters()
 {
     std::vector<Waiter> ready;
     {
@@ -182,22 +214,51 @@ void State::runReadyWaiters()
             w.done();
 }
 
-} // namespace
-
-QVariant UserDefaults::value(const QString &key, const QVariant &fallback)
+QString UserDefaults::defaultPath()
 {
-    State &s = state();
+    return QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation) + "/userdefaults.ini";
+}
+
+UserDefaults::UserDefaults(const QString &path) : m_state(std::make_unique<State>())
+{
+    m_state->path = path;
+    registerState(m_state.get());
+    // Everything set is on disk before the program ends.
+    if (QCoreApplication *app = QCoreApplication::instance()) {
+        QObject::connect(app, &QCoreApplication::aboutToQuit, m_state->notifier.get(),
+                         [state = m_state.get()] { state->sync(); });
+        QObject::connect(app, &QObject::destroyed, m_state->notifier.get(),
+                         [state = m_state.get()] { state->sync(); });
+    }
+}
+
+UserDefaults::~UserDefaults()
+{
+    unregisterState(m_state.get());
+    {
+        std::unique_lock lock(m_state->mutex);
+        m_state->waitWritten(lock);
+        m_state->stopping = true;
+    }
+    m_state->changedCondition.notify_one();
+    if (m_state->writer.joinable())
+        m_state->writer.join();
+}
+
+QVariant UserDefaults::value(const QString &key, const QVariant &fallback) const
+{
+    State &s = *m_state;
     std::lock_guard lock(s.mutex);
     s.ensureLoaded();
     return s.values.value(key, fallback);
 }
 
-QString UserDefaults::string(const QString &key)
+QString UserDefaults::string(const QString &key) const
 {
     return value(key).toString();
 }
 
-bool UserDefaults::boolValue(const QString &key)
+bool UserDefaults::boolValue(const QString &key) const
 {
     const QVariant v = value(key);
     if (v.typeId() == QMetaType::QString) {
@@ -207,14 +268,14 @@ bool UserDefaults::boolValue(const QString &key)
     return v.toBool();
 }
 
-qint64 UserDefaults::integer(const QString &key)
+qint64 UserDefaults::integer(const QString &key) const
 {
     return value(key).toLongLong();
 }
 
-bool UserDefaults::contains(const QString &key)
+bool UserDefaults::contains(const QString &key) const
 {
-    State &s = state();
+    State &s = *m_state;
     std::lock_guard lock(s.mutex);
     s.ensureLoaded();
     return s.values.contains(key);
@@ -226,7 +287,7 @@ void UserDefaults::setValue(const QString &key, const QVariant &value)
         remove(key);
         return;
     }
-    State &s = state();
+    State &s = *m_state;
     std::lock_guard lock(s.mutex);
     s.ensureLoaded();
     const auto it = s.values.constFind(key);
@@ -238,7 +299,7 @@ void UserDefaults::setValue(const QString &key, const QVariant &value)
 
 void UserDefaults::remove(const QString &key)
 {
-    State &s = state();
+    State &s = *m_state;
     std::lock_guard lock(s.mutex);
     s.ensureLoaded();
     if (s.values.remove(key) == 0)
@@ -248,16 +309,14 @@ void UserDefaults::remove(const QString &key)
 
 void UserDefaults::sync()
 {
-    State &s = state();
-    std::unique_lock lock(s.mutex);
-    s.waitWritten(lock);
+    m_state->sync();
 }
 
 void UserDefaults::whenWritten(const QObject *context, std::function<void()> done)
 {
     if (!context)
         return;
-    State &s = state();
+    State &s = *m_state;
     std::unique_lock lock(s.mutex);
     if (s.written >= s.changed) {
         lock.unlock();
@@ -265,28 +324,22 @@ void UserDefaults::whenWritten(const QObject *context, std::function<void()> don
             const_cast<QObject *>(context), [done = std::move(done)] { done(); }, Qt::QueuedConnection);
         return;
     }
-    if (!s.notifier) {
-        s.notifier = new QObject;
-        if (QCoreApplication *app = QCoreApplication::instance())
-            s.notifier->moveToThread(app->thread());
-    }
     s.waiters.push_back({s.changed, context, std::move(done)});
 }
 
-QString UserDefaults::storagePath()
+QString UserDefaults::storagePath() const
 {
-    State &s = state();
-    std::lock_guard lock(s.mutex);
-    return s.currentPath();
+    std::lock_guard lock(m_state->mutex);
+    return m_state->path;
 }
 
 void UserDefaults::setStoragePath(const QString &path)
 {
-    State &s = state();
+    State &s = *m_state;
     std::unique_lock lock(s.mutex);
     // The values set so far belong to the old file.
     s.waitWritten(lock);
-    s.customPath = path;
+    s.path = path;
     s.loaded = false;
     s.values.clear();
 }

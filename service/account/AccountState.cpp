@@ -14,7 +14,7 @@ const QString RestorePendingKey = QStringLiteral("restorePullPending");
 
 QString AccountState::accessToken() const
 {
-    return UserDefaults::string(SignInKeys::AccessToken);
+    return m_defaults.string(SignInKeys::AccessToken);
 }
 
 QString AccountState::userKey() const
@@ -25,21 +25,21 @@ QString AccountState::userKey() const
 
 QVariant AccountState::userKeyValue() const
 {
-    return UserDefaults::value(SignInKeys::UserKey);
+    return m_defaults.value(SignInKeys::UserKey);
 }
 
 void AccountState::storeSignInKeys(const QString &accessToken, const QString &userKey)
 {
     if (!accessToken.isEmpty())
-        UserDefaults::setValue(SignInKeys::AccessToken, accessToken);
+        m_defaults.setValue(SignInKeys::AccessToken, accessToken);
     if (!userKey.isEmpty())
-        UserDefaults::setValue(SignInKeys::UserKey, userKey);
-    UserDefaults::sync();
+        m_defaults.setValue(SignInKeys::UserKey, userKey);
+    m_defaults.sync();
 }
 
 QString AccountState::userId() const
 {
-    return UserDefaults::string(SignInKeys::UserId);
+    return m_defaults.string(SignInKeys::UserId);
 }
 
 std::optional<qint64> AccountState::userIdNumber() const
@@ -51,65 +51,65 @@ std::optional<qint64> AccountState::userIdNumber() const
 
 void AccountState::setUserId(const QString &userId)
 {
-    UserDefaults::setValue(SignInKeys::UserId, userId);
+    m_defaults.setValue(SignInKeys::UserId, userId);
 }
 
 QVariant AccountState::signInRecord() const
 {
-    return UserDefaults::value(SignInKeys::Account);
+    return m_defaults.value(SignInKeys::Account);
 }
 
 void AccountState::setSignInRecord(const QVariant &record)
 {
-    UserDefaults::setValue(SignInKeys::Account, record);
+    m_defaults.setValue(SignInKeys::Account, record);
 }
 
 void AccountState::forgetSignInRecord()
 {
-    UserDefaults::remove(SignInKeys::Account);
+    m_defaults.remove(SignInKeys::Account);
 }
 
 QString AccountState::autoJumpToken() const
 {
-    return UserDefaults::string(SignInKeys::AutoJumpToken);
+    return m_defaults.string(SignInKeys::AutoJumpToken);
 }
 
 void AccountState::setAutoJumpToken(const QString &token)
 {
-    UserDefaults::setValue(SignInKeys::AutoJumpToken, token);
+    m_defaults.setValue(SignInKeys::AutoJumpToken, token);
 }
 
 QString AccountState::jpushId() const
 {
-    return UserDefaults::string(SignInKeys::JpushId);
+    return m_defaults.string(SignInKeys::JpushId);
 }
 
 QString AccountState::teamCount() const
 {
-    return UserDefaults::string(SignInKeys::TeamCount);
+    return m_defaults.string(SignInKeys::TeamCount);
 }
 
 bool AccountState::setTeamCount(const QString &count)
 {
     if (teamCount() == count)
         return false;
-    UserDefaults::setValue(SignInKeys::TeamCount, count);
+    m_defaults.setValue(SignInKeys::TeamCount, count);
     return true;
 }
 
 QString AccountState::fontSize() const
 {
-    return UserDefaults::string(SignInKeys::FontSize);
+    return m_defaults.string(SignInKeys::FontSize);
 }
 
 void AccountState::setFontSize(const QString &title)
 {
-    UserDefaults::setValue(SignInKeys::FontSize, title);
+    m_defaults.setValue(SignInKeys::FontSize, title);
 }
 
 QString AccountState::version() const
 {
-    const QString v = UserDefaults::string(SignInKeys::Version);
+    const QString v = m_defaults.string(SignInKeys::Version);
     return Missing::isMissing(v) ? QString() : v;
 }
 
@@ -131,28 +131,28 @@ bool AccountState::storeVersionIfNext(std::optional<qint64> next)
     // Anything but the next one holds other devices' changes that only a pull brings.
     if (*next != versionNumber() + 1)
         return false;
-    UserDefaults::setValue(SignInKeys::Version, QString::number(*next));
-    UserDefaults::sync();
+    m_defaults.setValue(SignInKeys::Version, QString::number(*next));
+    m_defaults.sync();
     return true;
 }
 
 void AccountState::storePulledVersion(const QString &version)
 {
-    UserDefaults::setValue(SignInKeys::Version, version);
+    m_defaults.setValue(SignInKeys::Version, version);
 }
 
 bool AccountState::restorePending() const
 {
-    return UserDefaults::boolValue(RestorePendingKey);
+    return m_defaults.boolValue(RestorePendingKey);
 }
 
 void AccountState::setRestorePending(bool pending)
 {
     if (pending)
-        UserDefaults::setValue(RestorePendingKey, true);
+        m_defaults.setValue(RestorePendingKey, true);
     else
-        UserDefaults::remove(RestorePendingKey);
-    UserDefaults::sync();
+        m_defaults.remove(RestorePendingKey);
+    m_defaults.sync();
 }
 
 void AccountState::clearSignIn()
@@ -160,16 +160,33 @@ void AccountState::clearSignIn()
     for (const QString &key :
          {SignInKeys::Version, SignInKeys::FontSize, SignInKeys::JpushId, SignInKeys::AccessToken,
           SignInKeys::UserKey, SignInKeys::Account, RestorePendingKey})
-        UserDefaults::remove(key);
-    UserDefaults::sync();
+        m_defaults.remove(key);
+    m_defaults.sync();
+}
+
+std::optional<QString> AccountState::applyingVersion() const
+{
+    if (!m_defaults.contains(ApplyingVersionKey))
+        return std::nullopt;
+    return m_defaults.string(ApplyingVersionKey);
+}
+
+void AccountState::setApplyingVersion(const QString &version)
+{
+    m_defaults.setValue(ApplyingVersionKey, version);
+}
+
+void AccountState::clearApplyingVersion()
+{
+    m_defaults.remove(ApplyingVersionKey);
 }
 
 void AccountState::sync()
 {
-    UserDefaults::sync();
+    m_defaults.sync();
 }
 
 void AccountState::whenWritten(const QObject *context, std::function<void()> done)
 {
-    UserDefaults::whenWritten(context, std::move(done));
+    m_defaults.whenWritten(context, std::move(done));
 }

@@ -7,8 +7,9 @@
 #include <optional>
 
 class QObject;
+class UserDefaults;
 
-// The signed-in account's state in the user defaults: the sign-in keys
+// The signed-in account's state in the user defaults (handed in, not owned): the sign-in keys
 // ("accessToken", "userKey", the remembered sign-in "account", "autoJumpToken",
 // "jpushId"), the signed-in "userId", the data "version", "teamCount", the font
 // size, and a snapshot restore still owed its pull. Nothing else reads or writes
@@ -23,7 +24,7 @@ class QObject;
 class AccountState
 {
 public:
-    AccountState() = default;
+    explicit AccountState(UserDefaults &defaults) : m_defaults(defaults) {}
     AccountState(const AccountState &) = delete;
     AccountState &operator=(const AccountState &) = delete;
 
@@ -74,7 +75,17 @@ public:
     // next start can tell whose rows the store holds).
     void clearSignIn();
 
+    // The version a pull's transaction is applying, kept while that transaction may be in flight: after a
+    // crash it tells whether the pull committed. None when no pull is applying.
+    static inline const QString ApplyingVersionKey = QStringLiteral("syncApplyingVersion");
+    std::optional<QString> applyingVersion() const;
+    void setApplyingVersion(const QString &version);
+    void clearApplyingVersion();
+
     // Waits until what was set is on disk / calls `done` then (see UserDefaults).
     void sync();
     void whenWritten(const QObject *context, std::function<void()> done);
+
+private:
+    UserDefaults &m_defaults;
 };

@@ -66,14 +66,15 @@ struct ApiNetWorking::Call
     bool alive() const { return !hasContext || !context.isNull(); }
 };
 
-ApiNetWorking::ApiNetWorking(AccountState &account, QObject *parent)
-    : QObject(parent), m_account(account), m_transport(new ApiTransport(this)),
+ApiNetWorking::ApiNetWorking(AccountState &account, const UserDefaults &defaults, QObject *parent)
+    : QObject(parent), m_account(account), m_defaults(defaults), m_transport(new ApiTransport(this)),
       m_replies(new ApiReplyQueue(this)), m_createdSecs(Clock::nowSecs())
 {
 }
 
-ApiNetWorking::ApiNetWorking(AccountState &account, UserFeedback &feedback, QObject *parent)
-    : ApiNetWorking(account, parent)
+ApiNetWorking::ApiNetWorking(AccountState &account, const UserDefaults &defaults, UserFeedback &feedback,
+                             QObject *parent)
+    : ApiNetWorking(account, defaults, parent)
 {
     m_feedback = &feedback;
 }
@@ -123,9 +124,9 @@ void ApiNetWorking::tell(const QString &text)
 
 // A base address from the settings, or empty when it is not usable: HTTPS,
 // or plain HTTP to this machine only, with a host and no query or fragment.
-static QUrl usableBaseUrl(const QString &key)
+static QUrl usableBaseUrl(const UserDefaults &defaults, const QString &key)
 {
-    QString text = UserDefaults::string(key).trimmed();
+    QString text = defaults.string(key).trimmed();
     if (text.isEmpty())
         return {};
     if (!text.endsWith(QLatin1Char('/')))
@@ -141,14 +142,14 @@ static QUrl usableBaseUrl(const QString &key)
     return {};
 }
 
-QUrl ApiNetWorking::apiBaseUrl()
+QUrl ApiNetWorking::apiBaseUrl() const
 {
-    return usableBaseUrl(ApiBaseUrlKey);
+    return usableBaseUrl(m_defaults, ApiBaseUrlKey);
 }
 
-QString ApiNetWorking::webBaseUrl()
+QString ApiNetWorking::webBaseUrl() const
 {
-    QString text = usableBaseUrl(WebBaseUrlKey).toString();
+    QString text = usableBaseUrl(m_defaults, WebBaseUrlKey).toString();
     while (text.endsWith(QLatin1Char('/')))
         text.chop(1);
     return text;
@@ -632,7 +633,7 @@ void ApiNetWorking::deleteNoteLogWithParams(const Params &p, const QObject *c, S
     callRoute(Endpoint::DeleteLog, p, c, std::move(s), std::move(f));
 }
 
-QString ApiNetWorking::loadOAuthUrlWithModel(const OAuthModel &model)
+QString ApiNetWorking::loadOAuthUrlWithModel(const OAuthModel &model) const
 {
     const QString web = webBaseUrl();
     if (web.isEmpty())

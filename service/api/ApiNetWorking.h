@@ -24,6 +24,7 @@ class ApiTransport;
 class NetworkMonitor;
 class Session;
 class UserFeedback;
+class UserDefaults;
 class UUIDTool;
 
 // The endpoint catalogue of the service: every endpoint is one operation that
@@ -51,10 +52,11 @@ public:
     using ReplyCheck = std::function<QString(const BaseSuccessModel &model)>;
 
     // Its "timestamp" for POST requests is the time of this construction. The
-    // sign-in keys are read from and stored in `account` (not owned; it
-    // outlives the client).
-    explicit ApiNetWorking(AccountState &account, QObject *parent = nullptr);
-    ApiNetWorking(AccountState &account, UserFeedback &feedback, QObject *parent = nullptr);
+    // sign-in keys are read from and stored in `account`, the service's
+    // addresses read from `defaults` (neither owned; both outlive the client).
+    ApiNetWorking(AccountState &account, const UserDefaults &defaults, QObject *parent = nullptr);
+    ApiNetWorking(AccountState &account, const UserDefaults &defaults, UserFeedback &feedback,
+                  QObject *parent = nullptr);
     ~ApiNetWorking() override;
 
     AccountState &account() const { return m_account; }
@@ -80,10 +82,10 @@ public:
     static inline const QString WebBaseUrlKey = QStringLiteral("webBaseUrl");
     // The API base address, ending in "/"; empty when none is set or it is
     // not usable (https, or http on the loopback address only).
-    static QUrl apiBaseUrl();
+    QUrl apiBaseUrl() const;
     // The web site's base address without a trailing "/"; empty when none is
     // set or it is not usable (the same rule as the API address).
-    static QString webBaseUrl();
+    QString webBaseUrl() const;
     static QString noApiAddressText();
 
     // Certificates trusted in addition to the system ones (a test authority).
@@ -203,7 +205,7 @@ public:
 
     // The web authorisation page for the model, values percent-encoded.
     // Empty when no web address is set.
-    static QString loadOAuthUrlWithModel(const OAuthModel &model);
+    QString loadOAuthUrlWithModel(const OAuthModel &model) const;
 
 signals:
     // The service ended the present sign-in (codes 410, 411, 413): the shell
@@ -262,6 +264,7 @@ private:
                            Failure failed);
 
     AccountState &m_account;
+    const UserDefaults &m_defaults;
     ApiTransport *m_transport;
     ApiReplyQueue *m_replies;
     QPointer<NetworkMonitor> m_monitor;

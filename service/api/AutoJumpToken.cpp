@@ -34,10 +34,11 @@ QString AutoJumpToken::encodeToPercentEscapeString(const QString &text)
     return QString::fromLatin1(QUrl::toPercentEncoding(text));
 }
 
-QString AutoJumpToken::linkWithDeviceId(const QString &returnUrl, Context *store, const AccountState &account,
+QString AutoJumpToken::linkWithDeviceId(const QString &returnUrl, Context *store, const ApiNetWorking &api,
                                         const QString &deviceId)
 {
-    const QString web = ApiNetWorking::webBaseUrl();
+    const QString web = api.webBaseUrl();
+    const AccountState &account = api.account();
     if (web.isEmpty())
         return {};
     const QString key = account.autoJumpToken();
@@ -53,13 +54,12 @@ QString AutoJumpToken::linkWithDeviceId(const QString &returnUrl, Context *store
 }
 
 void AutoJumpToken::getAutoJumpTokenWithUrl(const QString &returnUrl, Context *store,
-                                            const AccountState &account, UUIDTool &deviceId,
+                                            const ApiNetWorking &api, UUIDTool &deviceId,
                                             const QObject *owner, Link link)
 {
     // The store is read when the id is there: the owner (a presenter) outlives neither.
-    deviceId.getUUIDInKeychain(owner,
-                               [returnUrl, store, &account, link = std::move(link)](const QString &id) {
-                                   if (link)
-                                       link(linkWithDeviceId(returnUrl, store, account, id));
-                               });
+    deviceId.getUUIDInKeychain(owner, [returnUrl, store, &api, link = std::move(link)](const QString &id) {
+        if (link)
+            link(linkWithDeviceId(returnUrl, store, api, id));
+    });
 }

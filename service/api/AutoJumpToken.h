@@ -7,6 +7,7 @@
 #include <functional>
 
 class AccountState;
+class ApiNetWorking;
 class Context;
 class QObject;
 class UUIDTool;
@@ -22,11 +23,11 @@ public:
     // (dropped when the owner is gone). Ends in an empty token when no
     // "autoJumpToken" is stored; empty when no web address is set. The
     // categories are counted in `store` (none without one); the user and the
-    // token come from `account`.
-    static void getAutoJumpTokenWithUrl(const QString &returnUrl, Context *store, const AccountState &account,
+    // token come from the account state of `api`, the web address from `api`.
+    static void getAutoJumpTokenWithUrl(const QString &returnUrl, Context *store, const ApiNetWorking &api,
                                         UUIDTool &deviceId, const QObject *owner, Link link);
     // The same with the device id at hand.
-    static QString linkWithDeviceId(const QString &returnUrl, Context *store, const AccountState &account,
+    static QString linkWithDeviceId(const QString &returnUrl, Context *store, const ApiNetWorking &api,
                                     const QString &deviceId);
     // Percent-escapes every character outside the URL-legal set and each of
     // "!*'();:@&=+$,/?%#[]".

@@ -1,7 +1,6 @@
 #include "service/sync/PullCrashRecovery.h"
 
 #include "core/model/UserInfo.h"
-#include "platform/base/UserDefaults.h"
 #include "platform/store/Context.h"
 #include "service/account/AccountState.h"
 #include "service/sync/PullAccountSections.h"
@@ -10,9 +9,10 @@
 
 bool PullCrashRecovery::recoverInterruptedPull(Context &ctx, AccountState &account)
 {
-    if (!UserDefaults::contains(ApplyingVersionKey))
+    const std::optional<QString> marker = account.applyingVersion();
+    if (!marker)
         return false;
-    const QString applying = UserDefaults::string(ApplyingVersionKey);
+    const QString applying = *marker;
     const qint64 userId = account.userIdNumber().value_or(0);
     UserInfo *u = PullAccountSections::currentUser(ctx, userId, false);
     if (u && !applying.isEmpty() && u->version() == applying) {
@@ -20,7 +20,7 @@ bool PullCrashRecovery::recoverInterruptedPull(Context &ctx, AccountState &accou
                              << applying;
         account.storePulledVersion(applying);
     }
-    UserDefaults::remove(ApplyingVersionKey);
-    UserDefaults::sync();
+    account.clearApplyingVersion();
+    account.sync();
     return true;
 }

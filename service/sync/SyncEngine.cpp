@@ -5,7 +5,6 @@
 #include "core/reminders/scheduling/LocalNotificationManager.h"
 #include "platform/base/Missing.h"
 #include "platform/base/Session.h"
-#include "platform/base/UserDefaults.h"
 #include "platform/base/UserFeedback.h"
 #include "platform/store/Context.h"
 #include "platform/store/Store.h"
@@ -473,15 +472,15 @@ void SyncEngine::pullReplied(const PullStep &step, const BaseSuccessModel &reply
         applied = step.requested;
     // The marker is on disk before the import can commit (the recovery of an
     // interrupted pull reads it); the main thread does not wait for the disk.
-    UserDefaults::setValue(NoteMapManager::ApplyingVersionKey, applied);
-    UserDefaults::whenWritten(this, [this, step, data, applied] { importPull(step, data, applied); });
+    m_api->account().setApplyingVersion(applied);
+    m_api->account().whenWritten(this, [this, step, data, applied] { importPull(step, data, applied); });
 }
 
 void SyncEngine::dropPullMarker(quint64 epoch)
 {
     // Unless a later step (that may be a pull with its own marker) runs by now.
     if (epoch == m_epoch || !m_busy)
-        UserDefaults::remove(NoteMapManager::ApplyingVersionKey);
+        m_api->account().clearApplyingVersion();
 }
 
 void SyncEngine::importPull(const PullStep &step, const QJsonObject &data, const QString &applied)
@@ -517,7 +516,7 @@ void SyncEngine::pullImported(const PullStep &step, const QString &applied, cons
         if (step.kind == PullKind::SnapshotRestore)
             account.setRestorePending(false);
     }
-    UserDefaults::remove(NoteMapManager::ApplyingVersionKey);
+    account.clearApplyingVersion();
     if (r.ok) {
         m_notifications.removeScheduledNotificationWithIdentifiers(r.withdrawn);
         // The change set has planned the pulled notes; what was taken back above and is still due goes

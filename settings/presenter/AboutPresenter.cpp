@@ -57,7 +57,7 @@ void AboutPresenter::openLink(const QString &link)
 
 void AboutPresenter::openWebPath(const QString &path)
 {
-    const QString base = ApiNetWorking::webBaseUrl();
+    const QString base = m_services.api->webBaseUrl();
     if (base.isEmpty()) {
         m_services.feedback->showMessage(ApiNetWorking::noApiAddressText(), UserFeedback::by(this));
         return;

@@ -295,7 +295,7 @@ void AccountSettingsPresenter::unbind(Provider provider)
 void AccountSettingsPresenter::openAccountPage()
 {
     AutoJumpToken::getAutoJumpTokenWithUrl(
-        QStringLiteral("/user"), m_services.store, *m_services.account, *m_services.deviceId, this,
+        QStringLiteral("/user"), m_services.store, *m_services.api, *m_services.deviceId, this,
         [this](const QString &link) {
             if (link.isEmpty())
                 m_services.feedback->showMessage(ApiNetWorking::noApiAddressText(), UserFeedback::by(this));
@@ -312,7 +312,7 @@ QString AccountSettingsPresenter::wechatReminderPath()
 
 void AccountSettingsPresenter::openWechatReminderPage()
 {
-    const QString base = ApiNetWorking::webBaseUrl();
+    const QString base = m_services.api->webBaseUrl();
     if (base.isEmpty()) {
         m_services.feedback->showMessage(ApiNetWorking::noApiAddressText(), UserFeedback::by(this));
         return;

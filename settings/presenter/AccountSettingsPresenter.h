@@ -22,6 +22,8 @@ class AccountSettingsPresenter : public QObject
 {
     Q_OBJECT
 public:
+    // The client whose addresses the avatars may come from.
+    const ApiNetWorking &api() const { return *m_services.api; }
     enum class Provider
     {
         WeChat, // "wx", the service's "2"

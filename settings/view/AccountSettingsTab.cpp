@@ -61,7 +61,7 @@ AccountSettingsTab::AccountSettingsTab(AccountSettingsPresenter *presenter, QWid
     layout->addWidget(SettingsTabStyle::hint(QStringLiteral("开启后，便签提醒会同时发送到微信"), this));
     layout->addStretch(1);
 
-    m_loader = new AvatarLoader(this);
+    m_loader = new AvatarLoader(m_presenter->api(), this);
     connectUserActions();
     connectPresenter();
     showAvatar({});

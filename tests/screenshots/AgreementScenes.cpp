@@ -5,13 +5,14 @@
 #include "app/agreement/view/AgreementPromptDialog.h"
 #include "app/uikit/ControlSkin.h"
 #include "tests/screenshots/ScreenshotScene.h"
+#include "tests/support/TestEnv.h"
 
 namespace {
 
 QWidget *promptScene(AgreementPresenter::Prompt prompt)
 {
     // The presenter lives as long as the dialog.
-    auto *presenter = new AgreementPresenter;
+    auto *presenter = new AgreementPresenter(TestEnv::defaults());
     auto *skin = new ControlSkin(presenter);
     auto *dialog = new AgreementPromptDialog(presenter, prompt, *skin);
     presenter->setParent(dialog);

@@ -38,7 +38,7 @@ QList<CategoryKey> categoryStore(const QString &file, const QList<QPair<QString,
         c->setSort(qint16(i + 1));
         c->setIsSync(true);
     }
-    UserDefaults::setValue("userId", "77");
+    TestEnv::defaults().setValue("userId", "77");
     auto *info = ctx->create<UserInfo>();
     info->setUserId(77);
     info->setNick("小明");

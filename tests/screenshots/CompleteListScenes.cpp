@@ -47,7 +47,7 @@ MainWindow *completedWindow(const QString &file, const QList<Record> &records,
             DateManager::getStringFromDate(Clock::now().addSecs(-60 * records[i].minutesAgo)));
         r->setTerminalId(7);
     }
-    UserDefaults::setValue("userId", "77");
+    TestEnv::defaults().setValue("userId", "77");
     auto *info = ctx->create<UserInfo>();
     info->setUserId(77);
     info->setNick("小明");

@@ -74,7 +74,7 @@ MainWindow *historyWindow(const QString &file, const QList<Log> &logs, const QSi
             row->setDiffItems(items);
         }
     }
-    UserDefaults::setValue("userId", "77");
+    TestEnv::defaults().setValue("userId", "77");
     auto *info = ctx->create<UserInfo>();
     info->setUserId(77);
     info->setNick("小明");

@@ -71,7 +71,7 @@ Context *mainStore(const QString &file, const QStringList &names, bool locked,
         if (i == 0)
             addNotes(ctx, c, notes);
     }
-    UserDefaults::setValue("userId", "77");
+    TestEnv::defaults().setValue("userId", "77");
     auto *info = ctx->create<UserInfo>();
     info->setUserId(77);
     info->setNick(nick);

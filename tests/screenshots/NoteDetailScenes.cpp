@@ -67,7 +67,7 @@ Context *detailStore(const QString &file, bool withNotes)
             n->setRemind(r);
         }
     }
-    UserDefaults::setValue("userId", "77");
+    TestEnv::defaults().setValue("userId", "77");
     auto *info = ctx->create<UserInfo>();
     info->setUserId(77);
     info->setNick("小明");

@@ -84,7 +84,7 @@ MainWindow *recordsWindow(const QString &file, const QList<Category> &categories
             n->setRemind(r);
         }
     }
-    UserDefaults::setValue("userId", "77");
+    TestEnv::defaults().setValue("userId", "77");
     auto *info = ctx->create<UserInfo>();
     info->setUserId(77);
     info->setNick("小明");

@@ -87,7 +87,7 @@ MainWindow *searchWindow(const QString &file, const QStringList &notes, const QL
         log->setTerminalId(qint16(2 + i % 6));
         log->setDiffItems(diffItems(records.at(i).spans));
     }
-    UserDefaults::setValue("userId", "77");
+    TestEnv::defaults().setValue("userId", "77");
     auto *info = ctx->create<UserInfo>();
     info->setUserId(77);
     info->setNick("小明");

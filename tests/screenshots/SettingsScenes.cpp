@@ -42,7 +42,7 @@ SettingsWindow *settingsOn(int tab, const QString &file,
         return nullptr;
     Context *ctx = TestStore::context();
     SkinManager(*ctx).addSkinToLocal();
-    UserDefaults::setValue("userId", "77");
+    TestEnv::defaults().setValue("userId", "77");
     auto *info = ctx->create<UserInfo>();
     info->setUserId(77);
     info->setNick("小明");

@@ -35,7 +35,7 @@ struct ServiceFixture
 {
     // The sign-in the client's replies and the logout belong to.
     std::unique_ptr<Session> session = std::make_unique<Session>();
-    std::unique_ptr<AccountState> account = std::make_unique<AccountState>();
+    std::unique_ptr<AccountState> account = std::make_unique<AccountState>(TestEnv::defaults());
     std::unique_ptr<MemoryKeychainBackend> keychain = std::make_unique<MemoryKeychainBackend>();
     std::unique_ptr<KeychainTool> keychainItems = std::make_unique<KeychainTool>(*keychain);
     std::unique_ptr<UUIDTool> deviceId; // in the fixture's profile folder
@@ -57,10 +57,10 @@ struct ServiceFixture
         if (listen) {
             if (!service->listen())
                 qFatal("stand-in service cannot listen");
-            UserDefaults::setValue(ApiNetWorking::ApiBaseUrlKey, service->baseUrl().toString());
-            UserDefaults::setValue(ApiNetWorking::WebBaseUrlKey, QStringLiteral("https://web.invalid"));
+            TestEnv::defaults().setValue(ApiNetWorking::ApiBaseUrlKey, service->baseUrl().toString());
+            TestEnv::defaults().setValue(ApiNetWorking::WebBaseUrlKey, QStringLiteral("https://web.invalid"));
         }
-        api = std::make_unique<ApiNetWorking>(*account, *feedback);
+        api = std::make_unique<ApiNetWorking>(*account, TestEnv::defaults(), *feedback);
         api->setRequestTimeout(1500);
         api->setDeviceId(deviceId.get());
         api->setSession(session.get());

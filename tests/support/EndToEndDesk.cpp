@@ -23,7 +23,7 @@ EndToEndDesk::EndToEndDesk(const QString &root, Account account)
         return;
     other.emplace(QStringLiteral("b"), root, rig.s, rig.s.tester());
     rig.s.tester().sessions << QStringLiteral("token-b");
-    UserDefaults::setValue(SignInKeys::AccessToken, QStringLiteral("token-b"));
+    TestEnv::defaults().setValue(SignInKeys::AccessToken, QStringLiteral("token-b"));
 }
 
 EndToEndDesk::~EndToEndDesk()

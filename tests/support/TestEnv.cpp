@@ -9,6 +9,7 @@
 
 namespace {
 std::unique_ptr<QTemporaryDir> root;
+std::unique_ptr<UserDefaults> testDefaults;
 int freshCount = 0;
 
 void setEnv(const char *name, const QString &value)
@@ -48,7 +49,11 @@ QString freshFolders()
     QDir().mkpath(dir + "/config");
     setEnv("XDG_DATA_HOME", dir + "/data");
     setEnv("XDG_CONFIG_HOME", dir + "/config");
-    UserDefaults::setStoragePath(dir + "/config/Prelvane/userdefaults.ini");
+    const QString defaultsPath = dir + "/config/Prelvane/userdefaults.ini";
+    if (testDefaults)
+        testDefaults->setStoragePath(defaultsPath);
+    else
+        testDefaults = std::make_unique<UserDefaults>(defaultsPath);
     return dir;
 }
 
@@ -56,6 +61,13 @@ void setTimeZone(const QByteArray &ianaName)
 {
     ::setenv("TZ", ianaName.constData(), 1);
     ::tzset();
+}
+
+UserDefaults &defaults()
+{
+    if (!testDefaults)
+        qFatal("the test's user defaults are made by TestEnv::freshFolders()");
+    return *testDefaults;
 }
 
 QString rootFolder()

@@ -7,6 +7,8 @@
 
 #include <memory>
 
+class UserDefaults;
+
 // Keeps every test away from the real home folder: before the application
 // object exists, HOME and the XDG folders point into a temporary folder that
 // lives as long as the process. freshFolders() gives each test function its own.
@@ -15,9 +17,13 @@ namespace TestEnv {
 // Called by PRELVANE_TEST_MAIN before the application object is made.
 void prepareProcess(const char *testName);
 
-// A new, empty data and config folder; the user defaults move there too.
+// A new, empty data and config folder; the test's user defaults move there too.
 // Returns the folder's path.
 QString freshFolders();
+
+// The user defaults of this test, in the config folder of the last freshFolders() (the test graph, the
+// fixtures' clients and account states are made on it). Made by the first freshFolders().
+UserDefaults &defaults();
 
 // Sets the process time zone (an IANA name) for local-time conversions.
 void setTimeZone(const QByteArray &ianaName);

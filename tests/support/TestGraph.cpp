@@ -4,6 +4,7 @@
 #include "tests/support/RecordingFeedback.h"
 #include "tests/support/RecordingUrlOpener.h"
 #include "tests/support/StoreFixture.h"
+#include "tests/support/TestEnv.h"
 #include "tests/support/doubles/FakeNetworkMonitor.h"
 #include "tests/support/doubles/FakeUserNotificationCenter.h"
 #include "tests/support/doubles/RecordingSounds.h"
@@ -28,6 +29,8 @@ TestGraph::TestGraph(ProgramServices::Parts parts)
     fakeUnless(parts.keychain, m_keychain);
     fakeUnless(parts.urls, m_urls);
     fakeUnless(parts.sounds, m_sounds);
+    if (!parts.defaults)
+        parts.defaults = &TestEnv::defaults();
     m_program = std::make_unique<ProgramServices>(parts);
     if (!m_program->hasServices())
         qFatal("test graph: no store");

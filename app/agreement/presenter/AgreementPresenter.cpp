@@ -15,11 +15,14 @@ QList<AgreementLink> linksFor(const TextRangeList &ranges, const QString &value)
 
 } // namespace
 
-AgreementPresenter::AgreementPresenter(QObject *parent) : QObject(parent) {}
-
-bool AgreementPresenter::hasAgreed()
+AgreementPresenter::AgreementPresenter(UserDefaults &defaults, QObject *parent)
+    : QObject(parent), m_defaults(defaults)
 {
-    return UserDefaults::contains(key()) && UserDefaults::boolValue(key());
+}
+
+bool AgreementPresenter::hasAgreed() const
+{
+    return m_defaults.contains(key()) && m_defaults.boolValue(key());
 }
 
 bool AgreementPresenter::start()
@@ -124,6 +127,6 @@ void AgreementPresenter::setPrompt(Prompt prompt)
 
 void AgreementPresenter::store(bool agreed)
 {
-    UserDefaults::setValue(key(), agreed);
-    UserDefaults::sync();
+    m_defaults.setValue(key(), agreed);
+    m_defaults.sync();
 }

@@ -24,6 +24,8 @@ struct AgreementLink
 // first prompt leads to a second, insisting one; refusing that too stores NO
 // and hides the login window. The links of both prompts open the two pages
 // without answering the prompt.
+class UserDefaults;
+
 class AgreementPresenter : public QObject
 {
     Q_OBJECT
@@ -36,11 +38,12 @@ public:
     };
     Q_ENUM(Prompt)
 
-    explicit AgreementPresenter(QObject *parent = nullptr);
+    // The answer is kept in `defaults` (not owned).
+    explicit AgreementPresenter(UserDefaults &defaults, QObject *parent = nullptr);
 
     static QString key() { return QStringLiteral("AgreeProtocolKey"); }
     // Whether the key holds YES.
-    static bool hasAgreed();
+    bool hasAgreed() const;
 
     // The prompt being shown.
     Prompt prompt() const { return m_prompt; }
@@ -79,7 +82,8 @@ signals:
 
 private:
     void setPrompt(Prompt prompt);
-    static void store(bool agreed);
+    void store(bool agreed);
 
+    UserDefaults &m_defaults;
     Prompt m_prompt = Prompt::None;
 };

@@ -1,5 +1,6 @@
 #include "app/login/presenter/AutoLoginCheck.h"
 
+#include "app/services/Services.h"
 #include "core/model/LoginAccount.h"
 #include "platform/base/Missing.h"
 #include "platform/base/UserDefaults.h"
@@ -7,9 +8,11 @@
 #include "service/account/AccountState.h"
 #include "service/account/AutoLoginModel.h"
 
-bool AutoLoginCheck::signsInAutomatically(Context *store, const AccountState &account)
+bool AutoLoginCheck::signsInAutomatically(const Services &services)
 {
-    if (!store || !UserDefaults::boolValue(QStringLiteral("AgreeProtocolKey")))
+    Context *store = services.store;
+    const AccountState &account = *services.account;
+    if (!store || !services.defaults->boolValue(QStringLiteral("AgreeProtocolKey")))
         return false;
     const qint64 userId = account.userIdNumber().value_or(0);
     if (userId <= 0)

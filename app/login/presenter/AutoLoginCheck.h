@@ -1,7 +1,6 @@
 #pragma once
 
-class AccountState;
-class Context;
+struct Services;
 
 // Whether the login window, shown now, would sign in by itself: the agreement
 // was accepted, the last user's remembered account asks for auto-login, and
@@ -10,5 +9,6 @@ class Context;
 class AutoLoginCheck
 {
 public:
-    static bool signsInAutomatically(Context *store, const AccountState &account);
+    // Reads the bundle's store, account state and user defaults.
+    static bool signsInAutomatically(const Services &services);
 };

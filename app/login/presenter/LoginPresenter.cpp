@@ -3,17 +3,15 @@
 #include "app/login/presenter/RememberedAccountsModel.h"
 #include "app/oauth/presenter/OAuthPresenter.h"
 #include "app/services/StoreSaver.h"
-#include "core/model/LoginAccount.h"
-#include "platform/base/Missing.h"
 #include "platform/base/Scheduler.h"
 #include "platform/base/UrlOpener.h"
 #include "platform/base/UserDefaults.h"
 #include "platform/base/UserFeedback.h"
 #include "platform/store/Context.h"
-#include "service/account/AccountState.h"
 #include "service/account/AutoLoginModel.h"
 #include "service/account/PwdManager.h"
 #include "service/account/QuitLoginManager.h"
+#include "service/account/SignInRecord.h"
 #include "service/api/ApiNetWorking.h"
 #include "service/api/ReplyValue.h"
 
@@ -33,11 +31,6 @@ qint64 userIdOf(const QJsonValue &value)
     return id && *id > 0 && *id <= 2147483647 ? *id : 0;
 }
 
-qint64 storedUserId(const AccountState &account)
-{
-    return account.userIdNumber().value_or(0);
-}
-
 } // namespace
 
 LoginPresenter::LoginPresenter(const Services &services, QObject *parent)
@@ -45,7 +38,7 @@ LoginPresenter::LoginPresenter(const Services &services, QObject *parent)
       m_accounts(new RememberedAccountsModel(services.store, *services.passwords, this))
 {
     // Until a showing fills the form, the button works only for a stored auto-login record.
-    m_loginEnabled = !Missing::isMissing(services.account->signInRecord());
+    m_loginEnabled = services.signInRecord->autoLoginRecord().has_value();
     connect(m_accounts, &RememberedAccountsModel::emptied, this, &LoginPresenter::closeAccountList);
 }
 
@@ -62,7 +55,7 @@ void LoginPresenter::tell(const QString &text)
 
 void LoginPresenter::openWebPage(const QString &path)
 {
-    const QString base = ApiNetWorking::webBaseUrl();
+    const QString base = m_api->webBaseUrl();
     if (base.isEmpty()) {
         tell(ApiNetWorking::noApiAddressText());
         return;
@@ -92,8 +85,9 @@ void LoginPresenter::resetPasswordNoticeForTests()
 
 void LoginPresenter::windowShown()
 {
-    if (UserDefaults::contains(QStringLiteral("AgreeProtocolKey")) &&
-        UserDefaults::boolValue(QStringLiteral("AgreeProtocolKey"))) {
+    const UserDefaults &defaults = *m_services.defaults;
+    if (defaults.contains(QStringLiteral("AgreeProtocolKey")) &&
+        defaults.boolValue(QStringLiteral("AgreeProtocolKey"))) {
         canAutoLogin();
     } else {
         emit agreementRequested();
@@ -102,19 +96,14 @@ void LoginPresenter::windowShown()
 
 void LoginPresenter::canAutoLogin()
 {
-    const qint64 lastUserId = storedUserId(*m_services.account);
-    const LoginAccount *row =
-        lastUserId > 0 && m_context
-            ? m_context->findFirstWhere<LoginAccount>(
-                  [lastUserId](const LoginAccount *a) { return a->userId() == lastUserId; })
-            : nullptr;
-    const bool rowAutoLogin = row && row->autoLogin();
-    const QString rowAccount = row ? row->account() : QString();
+    const std::optional<SignInRecord::Remembered> row = m_services.signInRecord->lastUser();
+    const bool rowAutoLogin = row && row->autoLogin;
+    const QString rowAccount = row ? row->account : QString();
     if (row) {
         if (!rowAccount.isEmpty())
             m_account = rowAccount;
         m_loginEnabled = true;
-        m_avatarUrl = RememberedAccountsModel::avatarUrlOf(m_context, row->userId());
+        m_avatarUrl = RememberedAccountsModel::avatarUrlOf(m_context, row->userId);
     }
     m_autoLogin = rowAutoLogin;
     m_savePassword = true;
@@ -142,9 +131,10 @@ void LoginPresenter::canAutoLogin()
 
 void LoginPresenter::autoLoginFromRecord(const QString &readAccount, const QString &readPassword)
 {
-    if (Missing::isMissing(m_services.account->signInRecord()))
+    const std::optional<AutoLoginModel> stored = m_services.signInRecord->autoLoginRecord();
+    if (!stored)
         return endAutoLogin(true);
-    const AutoLoginModel record = AutoLoginModel::stored(*m_services.account);
+    const AutoLoginModel &record = *stored;
     if (record.type == AutoLoginModel::OAuthAutoLogin) {
         signInWithOpenId(record.openId, record.oauthType);
         if (!m_inFlight)
@@ -389,16 +379,9 @@ void LoginPresenter::passwordReplied(const BaseSuccessModel &model, const QStrin
         finishFailed(true);
         return;
     }
-    if (m_savePassword)
-        savePasswordFor(account, m_password);
-    else
-        m_services.passwords->deletePassWordWithKeyChain(account);
-    if (m_autoLogin)
-        AutoLoginModel{AutoLoginModel::AccountLogin, account, {}, {}}.store(*m_services.account);
-    else
-        m_services.account->forgetSignInRecord();
-    m_services.account->sync();
-    if (!recordSignIn(model, account))
+    const AutoLoginModel autoLogin =
+        m_autoLogin ? AutoLoginModel{AutoLoginModel::AccountLogin, account, {}, {}} : AutoLoginModel{};
+    if (!recordSignIn(model, account, m_savePassword ? m_password : QString(), autoLogin))
         return;
     loadAuthJumpKey();
 }
@@ -414,28 +397,12 @@ void LoginPresenter::openIdReplied(const BaseSuccessModel &model, const QString 
         finishFailed(true);
         return;
     }
-    if (m_autoLogin)
-        AutoLoginModel{AutoLoginModel::OAuthAutoLogin, {}, openId, oauthType}.store(*m_services.account);
-    else
-        m_services.account->forgetSignInRecord();
-    m_services.account->sync();
-    if (!recordSignIn(model, QString()))
+    const AutoLoginModel autoLogin =
+        m_autoLogin ? AutoLoginModel{AutoLoginModel::OAuthAutoLogin, {}, openId, oauthType}
+                    : AutoLoginModel{};
+    if (!recordSignIn(model, QString(), QString(), autoLogin))
         return;
     loadAuthJumpKey();
-}
-
-void LoginPresenter::savePasswordFor(const QString &account, const QString &password)
-{
-    if (account.isEmpty() || password.isEmpty())
-        return;
-    m_services.passwords->savePassWord(password, account, this, [this](bool saved) {
-        if (saved || passwordNoticeShown)
-            return;
-        // Told when the sign-in ends (a sheet on the login window would go with it), or now when it has.
-        m_passwordNoticePending = true;
-        if (!m_inFlight)
-            tellPendingPasswordNotice();
-    });
 }
 
 void LoginPresenter::tellPendingPasswordNotice()
@@ -446,54 +413,28 @@ void LoginPresenter::tellPendingPasswordNotice()
     tell(passwordNotSavedText());
 }
 
-void LoginPresenter::wipeForAnotherUser()
+bool LoginPresenter::recordSignIn(const BaseSuccessModel &model, const QString &account,
+                                  const QString &password, const AutoLoginModel &autoLogin)
 {
-    // The wipe drops the sign-in keys too; this sign-in's own keys stay.
-    AccountState &state = *m_services.account;
-    const QString token = state.accessToken();
-    const QString userKey = state.userKey();
-    const QVariant record = state.signInRecord();
-    m_services.logout->delectLocalDatas();
-    if (record.isValid())
-        state.setSignInRecord(record);
-    state.storeSignInKeys(token, userKey);
-}
-
-bool LoginPresenter::recordSignIn(const BaseSuccessModel &model, const QString &account)
-{
-    if (!m_context) {
-        finishFailed(true);
-        return false;
-    }
     const QJsonObject data = model.dataObject();
-    const qint64 userId = userIdOf(data.value(QStringLiteral("userId")));
-    if (userId != storedUserId(*m_services.account))
-        wipeForAnotherUser();
-
-    LoginAccount *row = m_context->findFirstWhere<LoginAccount>(
-        [userId](const LoginAccount *a) { return a->userId() == userId; });
-    if (!row) {
-        row = m_context->create<LoginAccount>();
-        row->setUserId(qint32(userId));
-        row->setAccount(account);
-    }
-    if (row->account() != account) {
-        if (m_savePassword)
-            savePasswordFor(account, m_password);
-        m_services.passwords->deletePassWordWithKeyChain(row->account());
-        row->setAccount(account);
-    }
-    row->setAutoLogin(m_autoLogin);
-    if (SaveResult saved = m_context->saveAndWait(); !saved) {
-        qWarning() << "login: the remembered account could not be saved:" << saved.error;
-        m_context->rollback();
-    }
-
-    m_services.account->storeSignInKeys(ReplyValue::idText(data.value(QStringLiteral("accessToken"))),
-                                        ReplyValue::idText(data.value(QStringLiteral("userKey"))));
-    m_services.account->setUserId(QString::number(userId));
-    m_services.account->sync();
-    return true;
+    SignInRecord::SignIn signIn;
+    signIn.userId = userIdOf(data.value(QStringLiteral("userId")));
+    signIn.account = account;
+    signIn.accessToken = ReplyValue::idText(data.value(QStringLiteral("accessToken")));
+    signIn.userKey = ReplyValue::idText(data.value(QStringLiteral("userKey")));
+    signIn.password = password;
+    signIn.autoLogin = autoLogin;
+    const bool recorded = m_services.signInRecord->record(signIn, this, [this](bool kept) {
+        if (kept || passwordNoticeShown)
+            return;
+        // Told when the sign-in ends (a sheet on the login window would go with it), or now when it has.
+        m_passwordNoticePending = true;
+        if (!m_inFlight)
+            tellPendingPasswordNotice();
+    });
+    if (!recorded)
+        finishFailed(true);
+    return recorded;
 }
 
 void LoginPresenter::loadAuthJumpKey()
@@ -509,8 +450,7 @@ void LoginPresenter::loadAuthJumpKey()
                 finishFailed(true);
                 return;
             }
-            m_services.account->setAutoJumpToken(model.dataString());
-            m_services.account->sync();
+            m_services.signInRecord->storeAutoJumpToken(model.dataString());
             setBusy(false);
             endAutoLogin(false);
             emit signedIn();

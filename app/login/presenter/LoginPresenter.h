@@ -9,17 +9,21 @@
 class AuthWebPageFactory;
 class OAuthPresenter;
 class RememberedAccountsModel;
+struct AutoLoginModel;
 struct BaseSuccessModel;
 
 // The login screen without its widgets: the form's state, the agreement and
-// auto-login decision at each showing, and the whole sign-in sequence (reply,
-// remembered account, sign-in keys, web key) up to the request for the main
-// window. The view forwards user actions and renders the state.
+// auto-login decision at each showing, and the sign-in sequence (request,
+// reply, web key) up to the request for the main window. What the sign-in
+// leaves on this computer is the bundle's SignInRecord's. The view forwards
+// user actions and renders the state.
 class LoginPresenter : public QObject
 {
     Q_OBJECT
 public:
-    // Uses the bundle's store, api, feedback, urls and passwords.
+    // The client whose addresses the avatars may come from.
+    const ApiNetWorking &api() const { return *m_api; }
+    // Uses the bundle's store, defaults, api, feedback, urls, passwords and sign-in record.
     explicit LoginPresenter(const Services &services, QObject *parent = nullptr);
     ~LoginPresenter() override;
 
@@ -98,13 +102,13 @@ private:
     void signInWithPassword();
     void passwordReplied(const BaseSuccessModel &model, const QString &account);
     void openIdReplied(const BaseSuccessModel &model, const QString &openId, const QString &oauthType);
-    bool recordSignIn(const BaseSuccessModel &model, const QString &account);
+    // Hands the accepted sign-in to the sign-in record; `password` is kept in the keychain unless empty.
+    bool recordSignIn(const BaseSuccessModel &model, const QString &account, const QString &password,
+                      const AutoLoginModel &autoLogin);
     void loadAuthJumpKey();
     void finishFailed(bool tellUser);
     // The auto-login under way (if any) ends here; `failed` tells the shell.
     void endAutoLogin(bool failed);
-    void wipeForAnotherUser();
-    void savePasswordFor(const QString &account, const QString &password);
     void tellPendingPasswordNotice();
     void setAccountListOpen(bool open);
     void setBusy(bool busy);

@@ -55,7 +55,7 @@ LoginWindow::LoginWindow(LoginPresenter *presenter, QWidget *parent)
     setWindowTitle(QStringLiteral("Prelvane 登录"));
     setFixedSize(defaultSize());
     build();
-    m_avatarLoader = new AvatarLoader(this);
+    m_avatarLoader = new AvatarLoader(m_presenter->api(), this);
     connect(m_avatarLoader, &AvatarLoader::loaded, this,
             [this](const QString &, const QPixmap &image) { showAvatar(image); });
     connect(m_presenter, &LoginPresenter::stateChanged, this, &LoginWindow::render);
@@ -278,7 +278,7 @@ void LoginWindow::render()
 
     if (m_presenter->accountListOpen()) {
         if (!m_popup) {
-            m_popup = new RememberedAccountsPopup(m_presenter->accounts(), this);
+            m_popup = new RememberedAccountsPopup(m_presenter->accounts(), m_presenter->api(), this);
             connect(m_popup, &RememberedAccountsPopup::chosen, m_presenter, &LoginPresenter::accountChosen);
             connect(m_popup, &RememberedAccountsPopup::removeClicked, m_presenter,
                     &LoginPresenter::accountRemoveClicked);

@@ -9,8 +9,9 @@
 #include <QPainter>
 #include <QPainterPath>
 
-RememberedAccountsPopup::RememberedAccountsPopup(QAbstractItemModel *model, QWidget *window)
-    : QWidget(window), m_list(new QListView(this))
+RememberedAccountsPopup::RememberedAccountsPopup(QAbstractItemModel *model, const ApiNetWorking &api,
+                                                 QWidget *window)
+    : QWidget(window), m_api(api), m_list(new QListView(this))
 {
     setObjectName(QStringLiteral("accountMask"));
     setGeometry(window->rect());
@@ -45,7 +46,7 @@ void RememberedAccountsPopup::loadAvatars()
         const QString address = model->index(row, 0).data(RememberedAccountsModel::AvatarUrlRole).toString();
         if (address.isEmpty() || m_loaders.contains(address))
             continue;
-        auto *loader = new AvatarLoader(this);
+        auto *loader = new AvatarLoader(m_api, this);
         m_loaders.insert(address, loader);
         connect(loader, &AvatarLoader::loaded, this,
                 [this](const QString &loadedAddress, const QPixmap &image) {

@@ -4,6 +4,7 @@
 #include <QWidget>
 
 class AccountRowDelegate;
+class ApiNetWorking;
 class AvatarLoader;
 class QAbstractItemModel;
 class QListView;
@@ -18,7 +19,8 @@ public:
     static constexpr int RowHeight = 34;
     static constexpr int ListHeight = 140;
 
-    RememberedAccountsPopup(QAbstractItemModel *model, QWidget *window);
+    // The avatars come from the hosts of `api` only.
+    RememberedAccountsPopup(QAbstractItemModel *model, const ApiNetWorking &api, QWidget *window);
 
     // Places the list under the anchor: top = anchor bottom + 9, from `left` to the anchor's right.
     void placeUnder(const QRect &anchorInWindow, int left);
@@ -39,6 +41,7 @@ private:
     // Starts loading the rows' avatars not asked for yet.
     void loadAvatars();
 
+    const ApiNetWorking &m_api;
     QListView *m_list;
     AccountRowDelegate *m_delegate;
     QHash<QString, AvatarLoader *> m_loaders; // by address

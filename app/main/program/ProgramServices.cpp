@@ -20,6 +20,7 @@
 #include "platform/base/Scheduler.h"
 #include "platform/base/Session.h"
 #include "platform/base/TimerScheduler.h"
+#include "platform/base/UserDefaults.h"
 #include "platform/keychain/QtKeychainBackend.h"
 #include "platform/network/SystemNetworkMonitor.h"
 #include "platform/notifications/DesktopUserNotificationCenter.h"
@@ -30,6 +31,7 @@
 #include "service/account/KeychainTool.h"
 #include "service/account/PwdManager.h"
 #include "service/account/QuitLoginManager.h"
+#include "service/account/SignInRecord.h"
 #include "service/account/UUIDTool.h"
 #include "service/api/ApiNetWorking.h"
 #include "service/sync/RecordPager.h"
@@ -71,6 +73,8 @@ ProgramServices::ProgramServices(const Parts &parts)
 
 void ProgramServices::makeBundle(const Parts &parts)
 {
+    UserDefaults &defaults =
+        partOr(parts.defaults, m_ownDefaults, [] { return std::make_unique<UserDefaults>(); });
     Scheduler &scheduler =
         partOr(parts.scheduler, m_ownScheduler, [] { return std::make_unique<TimerScheduler>(); });
     UserFeedback &feedback = partOr(parts.feedback, m_ownFeedback,
@@ -96,11 +100,12 @@ void ProgramServices::makeBundle(const Parts &parts)
         partOr(parts.urls, m_ownUrls, [&feedback] { return std::make_unique<DesktopUrlOpener>(&feedback); });
     SoundPlayer &sounds =
         partOr(parts.sounds, m_ownSounds, [] { return std::make_unique<PluginSoundPlayer>(); });
-    // The account's state is the client's: a client brought in comes with its own.
+    // The account's state is the client's: a client brought in comes with its own (on `defaults` too).
     AccountState &account =
-        parts.api ? parts.api->account() : *(m_ownAccount = std::make_unique<AccountState>());
-    ApiNetWorking &api =
-        partOr(parts.api, m_ownApi, [&account] { return std::make_unique<ApiNetWorking>(account); });
+        parts.api ? parts.api->account() : *(m_ownAccount = std::make_unique<AccountState>(defaults));
+    ApiNetWorking &api = partOr(parts.api, m_ownApi, [&account, &defaults] {
+        return std::make_unique<ApiNetWorking>(account, defaults);
+    });
     // The service's messages reach the user through the program's feedback, unless the client came with its
     // own.
     if (!parts.api)
@@ -145,19 +150,21 @@ void ProgramServices::makeBundle(const Parts &parts)
                              followSkin();
                      });
     m_logout = std::make_unique<QuitLoginManager>(session, account, notifications, &context);
+    m_signInRecord = std::make_unique<SignInRecord>(&context, account, *m_passwords, *m_logout);
     // "Now" itself is the process's, as the system clock is (static date helpers read it); the bundle's
     // clock is how its users hear that the time was moved.
     m_clock = std::make_unique<Clock>();
     Clock &clock = *m_clock;
     AppEvents &events = partOr(parts.events, m_ownEvents, [] { return std::make_unique<AppEvents>(); });
-    m_reminders = std::make_unique<ReminderScheduler>(context, notifications, clock, scheduler,
+    m_reminders = std::make_unique<ReminderScheduler>(context, notifications, clock, scheduler, defaults,
                                                       [&account] { return account.userId(); });
     m_wifi = std::make_unique<WIFIManager>(network);
     m_wifiReminds = std::make_unique<WiFiRemindManager>(context, *m_wifi, clock);
     m_networkStatus = std::make_unique<NetworkStatusManager>(NetworkStatusManager::Uses{
-        network, context, *m_localNotifications, events, *m_wifi, *m_wifiReminds, clock});
+        network, context, *m_localNotifications, events, *m_wifi, *m_wifiReminds, clock, defaults});
     m_services.emplace(Services{
         .store = context,
+        .defaults = defaults,
         .account = account,
         .api = api,
         .sync = sync,
@@ -183,6 +190,7 @@ void ProgramServices::makeBundle(const Parts &parts)
         .skins = *m_skins,
         .skin = *m_skin,
         .logout = *m_logout,
+        .signInRecord = *m_signInRecord,
         .reminders = *m_reminders,
         .wifi = *m_wifi,
         .wifiReminds = *m_wifiReminds,
@@ -199,6 +207,7 @@ ProgramServices::~ProgramServices()
     m_wifiReminds.reset();
     m_wifi.reset();
     m_reminders.reset();
+    m_signInRecord.reset();
     m_logout.reset();
     m_skin.reset();
     m_skins.reset();

@@ -27,12 +27,14 @@ class RecordPager;
 class ReminderScheduler;
 class Scheduler;
 class Session;
+class SignInRecord;
 class SkinManager;
 class SoundPlayer;
 class Store;
 class SyncEngine;
 class UrlOpener;
 class UserFeedback;
+class UserDefaults;
 class UserManager;
 class UserNotificationCenter;
 class UUIDTool;
@@ -51,9 +53,10 @@ public:
     // and all of it outlives the graph. Unset parts are made here.
     struct Parts
     {
-        Store *store = nullptr;     // an open store; else the one at storePath is opened
-        Context *context = nullptr; // what presenters work on; else the store's main context
-        QString storePath;          // empty: the program's own store file
+        Store *store = nullptr;           // an open store; else the one at storePath is opened
+        Context *context = nullptr;       // what presenters work on; else the store's main context
+        QString storePath;                // empty: the program's own store file
+        UserDefaults *defaults = nullptr; // else the program's own file (UserDefaults::defaultPath())
         UserFeedback *feedback = nullptr;
         Scheduler *scheduler = nullptr;
         UserNotificationCenter *notifications = nullptr;
@@ -69,6 +72,7 @@ public:
         // Sets the part of that type: Parts().use(&feedback).use(api).
         Parts &use(Store *part) { return set(store, part); }
         Parts &use(Context *part) { return set(context, part); }
+        Parts &use(UserDefaults *part) { return set(defaults, part); }
         Parts &use(UserFeedback *part) { return set(feedback, part); }
         Parts &use(Scheduler *part) { return set(scheduler, part); }
         Parts &use(UserNotificationCenter *part) { return set(notifications, part); }
@@ -108,6 +112,7 @@ private:
     std::unique_ptr<Clock> m_clock; // first made, last gone: everything below may hear it
     std::unique_ptr<Store> m_ownStore;
     Store *m_store = nullptr;
+    std::unique_ptr<UserDefaults> m_ownDefaults; // before everything that reads or writes it
     std::unique_ptr<Session> m_ownSession;
     std::unique_ptr<AppEvents> m_ownEvents;
     std::unique_ptr<Scheduler> m_ownScheduler; // before the feedback, which times its spinners by it
@@ -132,6 +137,7 @@ private:
     std::unique_ptr<SkinManager> m_skins;
     std::unique_ptr<ControlSkin> m_skin; // follows the current skin of `m_skins`
     std::unique_ptr<QuitLoginManager> m_logout;
+    std::unique_ptr<SignInRecord> m_signInRecord;
     std::unique_ptr<ReminderScheduler> m_reminders;
     std::unique_ptr<WIFIManager> m_wifi;
     std::unique_ptr<WiFiRemindManager> m_wifiReminds;

@@ -44,7 +44,7 @@ bool LockPresenter::unlock(const QString &typed)
 void LockPresenter::forgetPassword()
 {
     AutoJumpToken::getAutoJumpTokenWithUrl(QStringLiteral("/searchPwd/step1"), m_services.store,
-                                           *m_services.account, *m_services.deviceId, this,
+                                           *m_services.api, *m_services.deviceId, this,
                                            [this](const QString &link) {
                                                if (!link.isEmpty())
                                                    m_services.urls->openUrl(QUrl(link));

@@ -11,6 +11,8 @@ class LockPresenter : public QObject
 {
     Q_OBJECT
 public:
+    // The client whose addresses the avatars may come from.
+    const ApiNetWorking &api() const { return *m_services.api; }
     explicit LockPresenter(const Services &services, QObject *parent = nullptr);
 
     QString nick() const;

@@ -61,7 +61,7 @@ void TitleBarPresenter::updateAnswered(int result)
 {
     if (result != 2)
         return;
-    const QString base = ApiNetWorking::webBaseUrl();
+    const QString base = m_services.api->webBaseUrl();
     if (!base.isEmpty())
         m_services.urls->openUrl(QUrl(base + QStringLiteral("/mac/")));
 }

@@ -14,6 +14,8 @@ class TitleBarPresenter : public QObject
 {
     Q_OBJECT
 public:
+    // The client whose addresses the avatars may come from.
+    const ApiNetWorking &api() const { return *m_services.api; }
     // The entry of the client build list that stands for this program.
     static constexpr int TerminalId = Terminal::Mac;
 

@@ -53,7 +53,7 @@ LockOverlay::LockOverlay(LockPresenter *presenter, const QList<QWidget *> &cover
         avatar->setPixmap(AvatarLoader::round(src, 60, dpr));
     };
     showAvatar({});
-    auto *loader = new AvatarLoader(this);
+    auto *loader = new AvatarLoader(m_presenter->api(), this);
     connect(loader, &AvatarLoader::loaded, avatar, [showAvatar](const QString &, const QPixmap &image) {
         if (!image.isNull())
             showAvatar(image);

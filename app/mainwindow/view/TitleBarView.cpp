@@ -77,7 +77,7 @@ TitleBarView::TitleBarView(TitleBarPresenter *presenter, const ControlSkin &skin
     connect(m_records, &QPushButton::clicked, this, &TitleBarView::recordsClicked);
     connect(m_search, &QPushButton::clicked, this, &TitleBarView::searchClicked);
     connect(m_sync, &QPushButton::clicked, this, &TitleBarView::syncClicked);
-    m_avatarLoader = new AvatarLoader(this);
+    m_avatarLoader = new AvatarLoader(presenter->api(), this);
     connect(m_avatarLoader, &AvatarLoader::loaded, this,
             [this](const QString &address, const QPixmap &image) {
                 m_avatarShown = image.isNull() ? QString() : address;

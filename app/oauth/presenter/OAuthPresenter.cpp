@@ -60,7 +60,7 @@ void OAuthPresenter::tempIdReplied(const BaseSuccessModel &reply)
         return;
     }
     m_model.clientId = clientId;
-    const QString url = ApiNetWorking::loadOAuthUrlWithModel(m_model);
+    const QString url = m_services.api->loadOAuthUrlWithModel(m_model);
     if (url.isEmpty()) {
         m_services.feedback->showMessage(ApiNetWorking::noApiAddressText(), UserFeedback::Asker{});
         end();

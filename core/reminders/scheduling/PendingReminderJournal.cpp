@@ -20,9 +20,10 @@ QString encode(const QString &userId, const QList<PendingReminderJournal::Entry>
 }
 } // namespace
 
-QList<PendingReminderJournal::Entry> PendingReminderJournal::read(const QString &userId)
+QList<PendingReminderJournal::Entry> PendingReminderJournal::read(const UserDefaults &defaults,
+                                                                  const QString &userId)
 {
-    const QJsonDocument doc = QJsonDocument::fromJson(UserDefaults::string(key()).toUtf8());
+    const QJsonDocument doc = QJsonDocument::fromJson(defaults.string(key()).toUtf8());
     if (!doc.isObject() || doc.object().value(QStringLiteral("userId")).toString() != userId)
         return {};
     QList<Entry> entries;
@@ -41,13 +42,14 @@ QList<PendingReminderJournal::Entry> PendingReminderJournal::read(const QString 
     return entries;
 }
 
-void PendingReminderJournal::write(const QString &userId, const QList<Entry> &entries, bool flush)
+void PendingReminderJournal::write(UserDefaults &defaults, const QString &userId, const QList<Entry> &entries,
+                                   bool flush)
 {
     const QString text = encode(userId, entries);
-    if (UserDefaults::string(key()) != text)
-        UserDefaults::setValue(key(), text);
+    if (defaults.string(key()) != text)
+        defaults.setValue(key(), text);
     if (flush)
-        UserDefaults::sync();
+        defaults.sync();
 }
 
 QList<PendingReminderJournal::Entry> PendingReminderJournal::pendingIn(const UserNotificationCenter *center)

@@ -4,6 +4,7 @@
 #include <QList>
 #include <QString>
 
+class UserDefaults;
 class UserNotificationCenter;
 
 // What the notification centre had pending, kept in the user defaults
@@ -27,9 +28,9 @@ public:
     static QString key() { return QStringLiteral("pendingReminders"); }
 
     // The entries last written for this user; none for another user's journal.
-    static QList<Entry> read(const QString &userId);
+    static QList<Entry> read(const UserDefaults &defaults, const QString &userId);
     // Writes when they differ from what is written; `flush`: waits until on disk.
-    static void write(const QString &userId, const QList<Entry> &entries, bool flush);
+    static void write(UserDefaults &defaults, const QString &userId, const QList<Entry> &entries, bool flush);
     // Every pending notification of the centre with its next delivery.
     static QList<Entry> pendingIn(const UserNotificationCenter *center);
 

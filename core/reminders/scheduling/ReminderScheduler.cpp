@@ -266,9 +266,10 @@ struct ReminderScheduler::Cache
 };
 
 ReminderScheduler::ReminderScheduler(Context &store, UserNotificationCenter &center, Clock &clock,
-                                     Scheduler &scheduler, UserId userId, QObject *parent)
+                                     Scheduler &scheduler, UserDefaults &defaults, UserId userId,
+                                     QObject *parent)
     : QObject(parent), m_store(store), m_center(center), m_clock(clock), m_scheduler(scheduler),
-      m_cache(std::make_unique<Cache>()), m_userId(std::move(userId))
+      m_cache(std::make_unique<Cache>()), m_defaults(defaults), m_userId(std::move(userId))
 {
 }
 
@@ -366,7 +367,7 @@ void ReminderScheduler::deliverMissed()
     const QDateTime now = m_clock.now();
     const QString soundName = LocalNotificationManager(m_store, m_center).currentSoundName();
     bool any = false;
-    for (const PendingReminderJournal::Entry &e : PendingReminderJournal::read(m_userId())) {
+    for (const PendingReminderJournal::Entry &e : PendingReminderJournal::read(m_defaults, m_userId())) {
         if (e.due > now)
             continue;
         const NoteDetail *note = ctx->findFirstByAttribute<NoteDetail>(QStringLiteral("cId"), e.cId);
@@ -409,7 +410,8 @@ void ReminderScheduler::writeJournal(bool flush)
     m_journalWritten = true;
     m_journalRevision = m_center.pendingRevision();
     m_journalUser = m_userId();
-    PendingReminderJournal::write(m_journalUser, PendingReminderJournal::pendingIn(&m_center), flush);
+    PendingReminderJournal::write(m_defaults, m_journalUser, PendingReminderJournal::pendingIn(&m_center),
+                                  flush);
 }
 
 void ReminderScheduler::start()

@@ -9,6 +9,7 @@
 class Clock;
 class Context;
 class Scheduler;
+class UserDefaults;
 class UserNotificationCenter;
 struct StoreChanges;
 struct UserNotification;
@@ -32,9 +33,9 @@ public:
     using UserId = std::function<QString()>;
 
     // On the main context of the open store; the pass after a delivery waits for `scheduler`. The
-    // journal's user comes from `userId` (the account state's).
+    // journal's user comes from `userId` (the account state's); the journal is kept in `defaults`.
     ReminderScheduler(Context &store, UserNotificationCenter &center, Clock &clock, Scheduler &scheduler,
-                      UserId userId, QObject *parent = nullptr);
+                      UserDefaults &defaults, UserId userId, QObject *parent = nullptr);
     ~ReminderScheduler() override;
 
     // Schedules what planWithNote() asks for every note of the store, leaving
@@ -86,5 +87,6 @@ private:
     quint64 m_journalRevision = 0;
     QString m_journalUser;
     std::unique_ptr<Cache> m_cache;
+    UserDefaults &m_defaults;
     UserId m_userId;
 };

@@ -118,11 +118,11 @@ void NetworkStatusManager::switchIfRenamed(const QString &name)
 {
     if (name.isEmpty())
         return;
-    const QString left = UserDefaults::string(lastNameKey);
+    const QString left = m_uses.defaults.string(lastNameKey);
     if (name == left)
         return;
-    UserDefaults::setValue(lastNameKey, name);
-    UserDefaults::sync();
+    m_uses.defaults.setValue(lastNameKey, name);
+    m_uses.defaults.sync();
 
     // Left a network whose name was never known (joined before its name could
     // be read): nothing was left that a reminder could name, only learnt.
@@ -162,21 +162,22 @@ void NetworkStatusManager::networkStatusDidChange(int status)
         status != NetworkStatus::WiFi)
         return;
 
-    const qint64 last = UserDefaults::integer(lastTypeKey);
+    const qint64 last = m_uses.defaults.integer(lastTypeKey);
     if (status == NetworkStatus::WiFi && last != NetworkStatus::WiFi) {
         const QString name = m_uses.wifi.getCWWiFiName();
-        UserDefaults::setValue(lastNameKey, name);
-        UserDefaults::sync();
+        m_uses.defaults.setValue(lastNameKey, name);
+        m_uses.defaults.sync();
         addUserNotificationFromNoteWiFiRemindWithNetworkStatus(status, 0, name);
     } else if (status != NetworkStatus::WiFi && last == NetworkStatus::WiFi) {
-        addUserNotificationFromNoteWiFiRemindWithNetworkStatus(status, 1, UserDefaults::string(lastNameKey));
+        addUserNotificationFromNoteWiFiRemindWithNetworkStatus(status, 1,
+                                                               m_uses.defaults.string(lastNameKey));
     } else if (status == NetworkStatus::WiFi) {
         // Still on Wi-Fi, as at a start on Wi-Fi after a run that ended on it:
         // the network may be another one by now.
         switchIfRenamed(m_uses.wifi.getCWWiFiName());
     }
-    UserDefaults::setValue(lastTypeKey, QString::number(status));
-    UserDefaults::sync();
+    m_uses.defaults.setValue(lastTypeKey, QString::number(status));
+    m_uses.defaults.sync();
 }
 
 void NetworkStatusManager::addUserNotificationFromNoteWiFiRemindWithNetworkStatus(int status, int wifiType,
@@ -190,7 +191,7 @@ void NetworkStatusManager::wifiNameDidChange(int status, const QString &name)
 {
     // Joins and leaves of Wi-Fi are the status handler's; a name that arrives
     // before the status that goes with it is read again there.
-    if (status != NetworkStatus::WiFi || UserDefaults::integer(lastTypeKey) != NetworkStatus::WiFi)
+    if (status != NetworkStatus::WiFi || m_uses.defaults.integer(lastTypeKey) != NetworkStatus::WiFi)
         return;
     switchIfRenamed(name);
 }

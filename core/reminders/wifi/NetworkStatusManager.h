@@ -3,6 +3,7 @@
 #include <QMetaObject>
 #include <QString>
 
+class UserDefaults;
 class AppEvents;
 class Clock;
 class Context;
@@ -26,6 +27,7 @@ public:
         WIFIManager &wifi;
         WiFiRemindManager &reminds;
         Clock &clock;
+        UserDefaults &defaults; // the last network seen ("lastWiFiType", "lastWiFiName")
     };
     explicit NetworkStatusManager(const Uses &uses);
     ~NetworkStatusManager();

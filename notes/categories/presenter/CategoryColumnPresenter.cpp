@@ -254,7 +254,7 @@ void CategoryColumnPresenter::lockPressed()
                 if (!ok)
                     return;
                 AutoJumpToken::getAutoJumpTokenWithUrl(QStringLiteral("/user"), m_services.store,
-                                                       *m_services.account, *m_services.deviceId, this,
+                                                       *m_services.api, *m_services.deviceId, this,
                                                        [this](const QString &link) {
                                                            if (!link.isEmpty())
                                                                m_services.urls->openUrl(QUrl(link));

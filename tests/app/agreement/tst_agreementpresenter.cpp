@@ -11,17 +11,18 @@ namespace {
 // "absent", "YES" or "NO".
 QString storedKey()
 {
-    if (!UserDefaults::contains(AgreementPresenter::key()))
+    if (!TestEnv::defaults().contains(AgreementPresenter::key()))
         return QStringLiteral("absent");
-    return UserDefaults::boolValue(AgreementPresenter::key()) ? QStringLiteral("YES") : QStringLiteral("NO");
+    return TestEnv::defaults().boolValue(AgreementPresenter::key()) ? QStringLiteral("YES")
+                                                                    : QStringLiteral("NO");
 }
 
 void storeKey(const QString &value)
 {
     if (value == QLatin1String("absent"))
-        UserDefaults::remove(AgreementPresenter::key());
+        TestEnv::defaults().remove(AgreementPresenter::key());
     else
-        UserDefaults::setValue(AgreementPresenter::key(), value == QLatin1String("YES"));
+        TestEnv::defaults().setValue(AgreementPresenter::key(), value == QLatin1String("YES"));
 }
 
 } // namespace
@@ -66,7 +67,7 @@ private slots:
         QFETCH(bool, loginHidden);
         QFETCH(int, promptsShown);
         storeKey(before);
-        AgreementPresenter presenter;
+        AgreementPresenter presenter(TestEnv::defaults());
         QSignalSpy prompts(&presenter, &AgreementPresenter::promptChanged);
         QSignalSpy hide(&presenter, &AgreementPresenter::loginWindowHideRequested);
 
@@ -94,7 +95,7 @@ private slots:
 
     void firstRefusalLeadsToTheInsistingPrompt()
     {
-        AgreementPresenter presenter;
+        AgreementPresenter presenter(TestEnv::defaults());
         presenter.start();
         QCOMPARE(presenter.prompt(), Prompt::First);
         presenter.disagreeClicked();
@@ -104,7 +105,7 @@ private slots:
 
     void linksOpenPagesWithoutAnswering()
     {
-        AgreementPresenter presenter;
+        AgreementPresenter presenter(TestEnv::defaults());
         presenter.start();
         QSignalSpy pages(&presenter, &AgreementPresenter::pageRequested);
         presenter.linkClicked(AgreementPresenter::agreementValue());

@@ -61,7 +61,7 @@ private slots:
         login = std::make_unique<QWidget>();
         login->resize(400, 500);
         login->show();
-        presenter = std::make_unique<AgreementPresenter>();
+        presenter = std::make_unique<AgreementPresenter>(TestEnv::defaults());
         new AgreementPrompts(presenter.get(), skin, login.get());
     }
     void cleanup()
@@ -100,8 +100,8 @@ private slots:
 
         QTest::mouseClick(second->disagreeButton(), Qt::LeftButton);
         QVERIFY(!login->isVisible());
-        QCOMPARE(UserDefaults::contains(AgreementPresenter::key()), true);
-        QCOMPARE(UserDefaults::boolValue(AgreementPresenter::key()), false);
+        QCOMPARE(TestEnv::defaults().contains(AgreementPresenter::key()), true);
+        QCOMPARE(TestEnv::defaults().boolValue(AgreementPresenter::key()), false);
         QVERIFY(!prompts->currentDialog());
     }
 
@@ -117,15 +117,15 @@ private slots:
         QPointer<AgreementPromptDialog> second = prompts->currentDialog();
         QVERIFY(second && second->isVisible());
         QCOMPARE(second->prompt(), Prompt::Insisting);
-        QVERIFY(!UserDefaults::contains(AgreementPresenter::key()));
+        QVERIFY(!TestEnv::defaults().contains(AgreementPresenter::key()));
 
         second->close();
         flushDeletes();
         QVERIFY(!second);
         QVERIFY(!prompts->currentDialog());
         QVERIFY(!login->isVisible());
-        QCOMPARE(UserDefaults::contains(AgreementPresenter::key()), true);
-        QCOMPARE(UserDefaults::boolValue(AgreementPresenter::key()), false);
+        QCOMPARE(TestEnv::defaults().contains(AgreementPresenter::key()), true);
+        QCOMPARE(TestEnv::defaults().boolValue(AgreementPresenter::key()), false);
     }
 
     void agreeingClosesThePrompt()
@@ -134,7 +134,7 @@ private slots:
         presenter->start();
         QPointer<AgreementPromptDialog> dialog = prompts->currentDialog();
         QTest::keyClick(dialog->agreeButton(), Qt::Key_Space);
-        QVERIFY(UserDefaults::boolValue(AgreementPresenter::key()));
+        QVERIFY(TestEnv::defaults().boolValue(AgreementPresenter::key()));
         flushDeletes();
         QVERIFY(!dialog);
         QVERIFY(login->isVisible());
@@ -166,7 +166,7 @@ private slots:
         }
         QCOMPARE(prompts->currentDialog(), dialog);
         QVERIFY(dialog->isVisible());
-        QVERIFY(!UserDefaults::contains(AgreementPresenter::key()));
+        QVERIFY(!TestEnv::defaults().contains(AgreementPresenter::key()));
     }
 
     void pagesHaveTheirTexts_data()

@@ -43,7 +43,7 @@ class TestLoginPresenter : public QObject
     StoreFixture m_store;
     std::unique_ptr<ServiceFixture> f;
     std::unique_ptr<TestGraph> graph;
-    AccountState account; // the sign-in record as the program reads it
+    AccountState account{TestEnv::defaults()}; // the sign-in record as the program reads it
     std::unique_ptr<LoginPresenter> p;
     RecordingUrlOpener urls;
     ManualScheduler scheduler; // the login button's rest after a click
@@ -135,7 +135,7 @@ private slots:
         QFETCH(std::optional<bool>, agreed);
         QFETCH(bool, prompt);
         if (agreed)
-            UserDefaults::setValue(kAgree, *agreed);
+            TestEnv::defaults().setValue(kAgree, *agreed);
         addCategory();
         makePresenter();
         QSignalSpy prompts(p.get(), &LoginPresenter::agreementRequested);
@@ -199,8 +199,8 @@ private slots:
         QFETCH(QString, expectMessage);
         QFETCH(bool, expectSignedIn);
 
-        UserDefaults::setValue(kAgree, true);
-        UserDefaults::setValue(SignInKeys::UserId, QString::number(testerId(*f)));
+        TestEnv::defaults().setValue(kAgree, true);
+        TestEnv::defaults().setValue(SignInKeys::UserId, QString::number(testerId(*f)));
         if (row)
             remember(testerId(*f), QStringLiteral("tester"), rowAutoLogin);
         addCategory();
@@ -258,7 +258,7 @@ private slots:
         bool recordedBeforeKey = false;
         connect(f->service.get(), &StandinService::requestReceived, this, [&](const QString &path) {
             if (path == "sys/oauthKey")
-                recordedBeforeKey = UserDefaults::string(SignInKeys::UserId) == f->tester().userId &&
+                recordedBeforeKey = TestEnv::defaults().string(SignInKeys::UserId) == f->tester().userId &&
                                     ctx()->findAll<LoginAccount>().size() == 1;
         });
         p->loginClicked();
@@ -275,9 +275,9 @@ private slots:
         QCOMPARE(KeychainWait::password(*passwords, QStringLiteral("tester")),
                  savePwd ? QStringLiteral("secret1") : QString());
         QCOMPARE(AutoLoginModel::stored(account).type, autoLogin ? AutoLoginModel::AccountLogin : QString());
-        QCOMPARE(UserDefaults::string(SignInKeys::AccessToken), f->tester().accessToken);
-        QCOMPARE(UserDefaults::string(SignInKeys::UserKey), f->tester().userKey);
-        QCOMPARE(UserDefaults::string(SignInKeys::AutoJumpToken), f->service->state().autoJumpKey);
+        QCOMPARE(TestEnv::defaults().string(SignInKeys::AccessToken), f->tester().accessToken);
+        QCOMPARE(TestEnv::defaults().string(SignInKeys::UserKey), f->tester().userKey);
+        QCOMPARE(TestEnv::defaults().string(SignInKeys::AutoJumpToken), f->service->state().autoJumpKey);
         QVERIFY(f->feedback->messages().isEmpty());
         QVERIFY(!p->signingIn());
     }
@@ -333,8 +333,8 @@ private slots:
         QCOMPARE(p->account(), QStringLiteral("tester"));
         QVERIFY(p->loginEnabled());
         QCOMPARE(ctx()->findAll<LoginAccount>().size(), recorded ? 1 : 0);
-        QCOMPARE(UserDefaults::contains(SignInKeys::UserId), recorded);
-        QVERIFY(!UserDefaults::contains(SignInKeys::AutoJumpToken));
+        QCOMPARE(TestEnv::defaults().contains(SignInKeys::UserId), recorded);
+        QVERIFY(!TestEnv::defaults().contains(SignInKeys::AutoJumpToken));
     }
 
     void emptyFieldsSendNothing_data()
@@ -423,7 +423,7 @@ private slots:
     void sameUserUnderANewAccountName()
     {
         QFETCH(bool, savePwd);
-        UserDefaults::setValue(SignInKeys::UserId, f->tester().userId);
+        TestEnv::defaults().setValue(SignInKeys::UserId, f->tester().userId);
         remember(testerId(*f), QStringLiteral("tester"), false);
         QVERIFY(ctx()->saveAndWait());
         QVERIFY(KeychainWait::savePassword(*passwords, QStringLiteral("secret1"), QStringLiteral("tester")));
@@ -447,7 +447,7 @@ private slots:
         remember(testerId(*f), QStringLiteral("tester"), true);
         QVERIFY(ctx()->saveAndWait());
         QVERIFY(KeychainWait::savePassword(*passwords, QStringLiteral("secret1"), QStringLiteral("tester")));
-        UserDefaults::setValue(SignInKeys::UserId, f->tester().userId);
+        TestEnv::defaults().setValue(SignInKeys::UserId, f->tester().userId);
         makePresenter();
         p->autoLoginClicked(true);
         QSignalSpy signedIn(p.get(), &LoginPresenter::signedIn);
@@ -468,8 +468,8 @@ private slots:
     void oneSignInInFlight()
     {
         f->service->setFault("sys/oauthKey", StandinFault::of(StandinFault::Kind::NoAnswer));
-        UserDefaults::setValue(kAgree, true);
-        UserDefaults::setValue(SignInKeys::UserId, f->tester().userId);
+        TestEnv::defaults().setValue(kAgree, true);
+        TestEnv::defaults().setValue(SignInKeys::UserId, f->tester().userId);
         remember(testerId(*f), QStringLiteral("tester"), true);
         QVERIFY(ctx()->saveAndWait());
         QVERIFY(KeychainWait::savePassword(*passwords, QStringLiteral("secret1"), QStringLiteral("tester")));
@@ -503,9 +503,9 @@ private slots:
     {
         QFETCH(QString, storedUserId);
         QFETCH(bool, wiped);
-        UserDefaults::setValue(SignInKeys::UserId,
-                               storedUserId.isEmpty() ? f->tester().userId : storedUserId);
-        UserDefaults::setValue(SignInKeys::Version, QStringLiteral("41"));
+        TestEnv::defaults().setValue(SignInKeys::UserId,
+                                     storedUserId.isEmpty() ? f->tester().userId : storedUserId);
+        TestEnv::defaults().setValue(SignInKeys::Version, QStringLiteral("41"));
         remember(999, QStringLiteral("other"), false);
         addCategory();
         makePresenter();
@@ -515,12 +515,12 @@ private slots:
         p->loginClicked();
         QTRY_COMPARE(signedIn.count(), 1);
         QCOMPARE(categories(), wiped ? 0 : 1);
-        QCOMPARE(UserDefaults::contains(SignInKeys::Version), !wiped);
+        QCOMPARE(TestEnv::defaults().contains(SignInKeys::Version), !wiped);
         // This sign-in's own keys survive the wipe.
-        QCOMPARE(UserDefaults::string(SignInKeys::AccessToken), f->tester().accessToken);
-        QCOMPARE(UserDefaults::string(SignInKeys::UserKey), f->tester().userKey);
+        QCOMPARE(TestEnv::defaults().string(SignInKeys::AccessToken), f->tester().accessToken);
+        QCOMPARE(TestEnv::defaults().string(SignInKeys::UserKey), f->tester().userKey);
         QCOMPARE(AutoLoginModel::stored(account).account, QStringLiteral("tester"));
-        QCOMPARE(UserDefaults::string(SignInKeys::UserId), f->tester().userId);
+        QCOMPARE(TestEnv::defaults().string(SignInKeys::UserId), f->tester().userId);
         // The other account stays remembered.
         QCOMPARE(ctx()->findAll<LoginAccount>().size(), 2);
     }
@@ -553,7 +553,7 @@ private slots:
         p->registerClicked();
         QCOMPARE(urls.opened, (QList<QUrl>{QUrl("https://web.invalid/searchPwd/step1"),
                                            QUrl("https://web.invalid/register")}));
-        UserDefaults::remove(ApiNetWorking::WebBaseUrlKey);
+        TestEnv::defaults().remove(ApiNetWorking::WebBaseUrlKey);
         p->registerClicked();
         QCOMPARE(urls.opened.size(), 2);
         QCOMPARE(f->feedback->messages().size(), 1);
@@ -626,8 +626,8 @@ private slots:
         remember(1, QStringLiteral("an"), false);
         QVERIFY(ctx()->saveAndWait());
         QVERIFY(KeychainWait::savePassword(*passwords, QStringLiteral("pw-an"), QStringLiteral("an")));
-        UserDefaults::setValue(kAgree, true);
-        UserDefaults::setValue(SignInKeys::UserId, QStringLiteral("1"));
+        TestEnv::defaults().setValue(kAgree, true);
+        TestEnv::defaults().setValue(SignInKeys::UserId, QStringLiteral("1"));
         makePresenter();
         // At a showing and at a choice from the list the saved password is asked for.
         for (const bool fromList : {false, true}) {
@@ -672,4 +672,5 @@ private slots:
 };
 
 PRELVANE_TEST_MAIN(TestLoginPresenter)
+#include "tests/support/TestEnv.h"
 #include "tst_loginpresenter.moc"

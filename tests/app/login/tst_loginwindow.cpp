@@ -201,7 +201,7 @@ private slots:
         QVERIFY(elsewhere.listen());
         service.state().images.insert(QStringLiteral("7"), png);
         elsewhere.state().images.insert(QStringLiteral("7"), png);
-        UserDefaults::setValue(ApiNetWorking::ApiBaseUrlKey, service.baseUrl().toString());
+        TestEnv::defaults().setValue(ApiNetWorking::ApiBaseUrlKey, service.baseUrl().toString());
         const QString own = service.baseUrl().resolved(QUrl(QStringLiteral("img/7.png"))).toString();
         const QString foreign = elsewhere.baseUrl().resolved(QUrl(QStringLiteral("img/7.png"))).toString();
         for (const auto &[id, account, avatar] :

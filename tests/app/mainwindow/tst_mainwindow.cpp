@@ -187,7 +187,7 @@ void TstMainWindow::pollBringsAnotherDevicesChangesAndKeepsTheSelection()
     CategoryTestRig rig(m_root);
     SyncClient other("b", m_root, rig.s, rig.s.tester());
     rig.s.tester().sessions << QStringLiteral("token-b");
-    UserDefaults::setValue(SignInKeys::AccessToken, QStringLiteral("token-b"));
+    TestEnv::defaults().setValue(SignInKeys::AccessToken, QStringLiteral("token-b"));
     Classify *work = other.addCategory("工作");
     other.addCategory("生活");
     other.addNote(work, "旧内容");
@@ -257,7 +257,7 @@ void TstMainWindow::noteListShowsTheChosenCategoryAndFollowsThePoll()
     CategoryTestRig rig(m_root);
     SyncClient other("b", m_root, rig.s, rig.s.tester());
     rig.s.tester().sessions << QStringLiteral("token-b");
-    UserDefaults::setValue(SignInKeys::AccessToken, QStringLiteral("token-b"));
+    TestEnv::defaults().setValue(SignInKeys::AccessToken, QStringLiteral("token-b"));
     Classify *work = other.addCategory("工作");
     Classify *life = other.addCategory("生活");
     other.addNote(work, "周会");

@@ -86,7 +86,7 @@ private slots:
     {
         QVERIFY(m_store.open(QDateTime(QDate(2026, 3, 2), QTime(9, 0))));
         f = std::make_unique<ServiceFixture>();
-        UserDefaults::setValue(ApiNetWorking::WebBaseUrlKey, f->service->baseUrl().toString());
+        TestEnv::defaults().setValue(ApiNetWorking::WebBaseUrlKey, f->service->baseUrl().toString());
         scheduler = std::make_unique<ManualScheduler>();
         graph = std::make_unique<TestGraph>(ProgramServices::Parts()
                                                 .use(m_store.store())
@@ -262,7 +262,7 @@ private slots:
             return r;
         });
         if (!webAddress)
-            UserDefaults::remove(ApiNetWorking::WebBaseUrlKey);
+            TestEnv::defaults().remove(ApiNetWorking::WebBaseUrlKey);
         auto p = make();
         QSignalSpy finished(p.get(), &OAuthPresenter::finished);
         const int before = pages.opened();

@@ -102,9 +102,7 @@ class TestAutostart : public QObject
             QTest::mouseClick(box, Qt::LeftButton);
         QTest::mouseClick(login->findChild<QPushButton *>(QStringLiteral("login")), Qt::LeftButton);
         QTRY_VERIFY(shell->mainWindowIsCurrent());
-        QCOMPARE(
-            AutoLoginCheck::signsInAutomatically(graph->services().store.get(), *graph->services().account),
-            autoLogin);
+        QCOMPARE(AutoLoginCheck::signsInAutomatically(graph->services()), autoLogin);
         quit();
     }
 
@@ -115,7 +113,7 @@ private slots:
         f = std::make_unique<ServiceFixture>();
         network = std::make_unique<FakeNetworkMonitor>();
         feedback = std::make_unique<WidgetFeedback>(timers);
-        UserDefaults::setValue(QStringLiteral("AgreeProtocolKey"), true);
+        TestEnv::defaults().setValue(QStringLiteral("AgreeProtocolKey"), true);
     }
 
     void cleanup()
@@ -142,7 +140,7 @@ private slots:
             signInOnceWithAutoLogin(false);
         if (before == "agreement") {
             signInOnceWithAutoLogin(true);
-            UserDefaults::remove(QStringLiteral("AgreeProtocolKey"));
+            TestEnv::defaults().remove(QStringLiteral("AgreeProtocolKey"));
         }
         const int signIns = f->service->requestCount(QStringLiteral("user/login"));
         QVERIFY(!launch(true));

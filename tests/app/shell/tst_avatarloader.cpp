@@ -4,6 +4,7 @@
 
 #include "app/uikit/AvatarLoader.h"
 #include "platform/base/UserDefaults.h"
+#include "service/account/AccountState.h"
 #include "service/api/ApiNetWorking.h"
 #include "tests/support/TestEnv.h"
 
@@ -69,11 +70,15 @@ private:
 class TestAvatarLoader : public QObject
 {
     Q_OBJECT
+    // The service's addresses the loader allows are this client's.
+    AccountState account{TestEnv::defaults()};
+    ApiNetWorking api{account, TestEnv::defaults()};
+
 private slots:
     void init()
     {
-        UserDefaults::remove(ApiNetWorking::ApiBaseUrlKey);
-        UserDefaults::remove(ApiNetWorking::WebBaseUrlKey);
+        TestEnv::defaults().remove(ApiNetWorking::ApiBaseUrlKey);
+        TestEnv::defaults().remove(ApiNetWorking::WebBaseUrlKey);
     }
 
     void allowedAddresses_data()
@@ -143,8 +148,8 @@ private slots:
     void refusedAddressEndsAtOnceWithoutImage()
     {
         ImageServer other;
-        UserDefaults::setValue(ApiNetWorking::ApiBaseUrlKey, QStringLiteral("http://127.0.0.1:9/"));
-        AvatarLoader loader;
+        TestEnv::defaults().setValue(ApiNetWorking::ApiBaseUrlKey, QStringLiteral("http://127.0.0.1:9/"));
+        AvatarLoader loader(api);
         QSignalSpy loaded(&loader, &AvatarLoader::loaded);
         loader.load(QStringLiteral("file:///etc/passwd"));
         QCOMPARE(loaded.count(), 1);
@@ -160,8 +165,8 @@ private slots:
     void anImageInAnotherFormatIsNotShown()
     {
         ImageServer gif(0, encoded(redSquare(), "GIF"));
-        UserDefaults::setValue(ApiNetWorking::ApiBaseUrlKey, gif.base());
-        AvatarLoader loader;
+        TestEnv::defaults().setValue(ApiNetWorking::ApiBaseUrlKey, gif.base());
+        AvatarLoader loader(api);
         QSignalSpy loaded(&loader, &AvatarLoader::loaded);
         loader.load(gif.url("a.png"));
         QTRY_COMPARE(loaded.count(), 1);
@@ -173,9 +178,9 @@ private slots:
     {
         ImageServer slow(300), fast;
         // Both are the service: the API and the web site.
-        UserDefaults::setValue(ApiNetWorking::ApiBaseUrlKey, slow.base());
-        UserDefaults::setValue(ApiNetWorking::WebBaseUrlKey, fast.base());
-        AvatarLoader loader;
+        TestEnv::defaults().setValue(ApiNetWorking::ApiBaseUrlKey, slow.base());
+        TestEnv::defaults().setValue(ApiNetWorking::WebBaseUrlKey, fast.base());
+        AvatarLoader loader(api);
         QSignalSpy loaded(&loader, &AvatarLoader::loaded);
         loader.load(slow.url("old.png"));
         loader.load(fast.url("new.png"));

@@ -66,7 +66,7 @@ class TestShell : public QObject
     std::unique_ptr<ManualScheduler> manual;
     std::unique_ptr<WidgetFeedback> feedback;
     std::unique_ptr<TestGraph> graph;
-    AccountState account; // the sign-in record as the program reads it
+    AccountState account{TestEnv::defaults()}; // the sign-in record as the program reads it
     std::unique_ptr<AppShell> shell;
     RecordingUrlOpener urls;
     FakeAuthWebPages authPages;
@@ -159,7 +159,7 @@ private slots:
         f = std::make_unique<ServiceFixture>();
         network = std::make_unique<FakeNetworkMonitor>();
         feedback = std::make_unique<WidgetFeedback>(timers);
-        UserDefaults::setValue(QStringLiteral("AgreeProtocolKey"), true);
+        TestEnv::defaults().setValue(QStringLiteral("AgreeProtocolKey"), true);
         urls.opened.clear();
         LoginPresenter::resetPasswordNoticeForTests();
         realMainWindow = false;
@@ -202,7 +202,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(shell->currentWindow()));
         QTRY_VERIFY(!loginWindow); // the login window is gone
         QVERIFY(shell->tray()->logoutAction()->isEnabled());
-        QCOMPARE(UserDefaults::string(SignInKeys::UserId), f->tester().userId);
+        QCOMPARE(TestEnv::defaults().string(SignInKeys::UserId), f->tester().userId);
         QVERIFY(session()->isSignedIn());
         QCOMPARE(session()->userId(), f->tester().userId);
 
@@ -230,7 +230,7 @@ private slots:
         QVERIFY(!shell->mainWindowIsCurrent());
         QVERIFY(!session()->isSignedIn());
         QVERIFY(ctx->findAll<Classify>().isEmpty());
-        QVERIFY(!UserDefaults::contains(SignInKeys::AccessToken));
+        QVERIFY(!TestEnv::defaults().contains(SignInKeys::AccessToken));
         const QList<LoginAccount *> rows = ctx->findAll<LoginAccount>();
         QCOMPARE(rows.size(), 1);
         QVERIFY(!rows.first()->autoLogin());
@@ -443,7 +443,7 @@ private slots:
             typeAndSignIn(QStringLiteral("tester"), QStringLiteral("secret1"));
             QTRY_VERIFY(shell->mainWindowIsCurrent());
         } else {
-            UserDefaults::setValue(QStringLiteral("userId"), QStringLiteral("42"));
+            TestEnv::defaults().setValue(QStringLiteral("userId"), QStringLiteral("42"));
         }
         Context *ctx = store();
         for (const auto &[cId, due] :
@@ -466,7 +466,7 @@ private slots:
         f->notifications->clearLogs();
         Clock::setNow(base.addSecs(60 * 60));
         if (!autoLogin)
-            UserDefaults::setValue(QStringLiteral("AgreeProtocolKey"), false);
+            TestEnv::defaults().setValue(QStringLiteral("AgreeProtocolKey"), false);
         manual = std::make_unique<ManualScheduler>();
         start();
         if (autoLogin) {
@@ -557,12 +557,12 @@ private slots:
         QTRY_VERIFY(login());
         QVERIFY(!shell->mainWindowIsCurrent());
         QVERIFY(!session()->isSignedIn());
-        QVERIFY(!UserDefaults::contains(SignInKeys::AccessToken));
+        QVERIFY(!TestEnv::defaults().contains(SignInKeys::AccessToken));
     }
 
     void aFirstStartAsksForTheAgreementFirst()
     {
-        UserDefaults::remove(QStringLiteral("AgreeProtocolKey"));
+        TestEnv::defaults().remove(QStringLiteral("AgreeProtocolKey"));
         start();
         QTRY_VERIFY(login()->findChild<AgreementPromptDialog *>());
         QTRY_VERIFY(login()->findChild<AgreementPromptDialog *>()->isVisible());
@@ -622,12 +622,12 @@ private slots:
     // unanswered, to be asked again at the next start.
     void quitWhileTheAgreementPromptIsOpen()
     {
-        UserDefaults::remove(QStringLiteral("AgreeProtocolKey"));
+        TestEnv::defaults().remove(QStringLiteral("AgreeProtocolKey"));
         start();
         QTRY_VERIFY(login()->findChild<AgreementPromptDialog *>());
         QTRY_VERIFY(login()->findChild<AgreementPromptDialog *>()->isVisible());
         QCOMPARE(quitFromTheTrayMenu(), 0);
-        QVERIFY(!UserDefaults::contains(QStringLiteral("AgreeProtocolKey")));
+        QVERIFY(!TestEnv::defaults().contains(QStringLiteral("AgreeProtocolKey")));
     }
 
     void onlyOneMainWindowAndReopen()
@@ -668,7 +668,7 @@ private slots:
         row->setUserId(f->tester().userId.toInt());
         row->setAccount(QStringLiteral("tester"));
         QVERIFY(store()->saveAndWait());
-        UserDefaults::setValue(SignInKeys::UserId, f->tester().userId);
+        TestEnv::defaults().setValue(SignInKeys::UserId, f->tester().userId);
         shell->reopen();
         QVERIFY(login()->isVisible());
         QTRY_COMPARE(control<QLineEdit>("account")->text(), QStringLiteral("tester"));
@@ -768,4 +768,5 @@ private slots:
 };
 
 PRELVANE_TEST_MAIN(TestShell)
+#include "tests/support/TestEnv.h"
 #include "tst_shell.moc"

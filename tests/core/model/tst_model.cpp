@@ -511,10 +511,10 @@ private slots:
         me->setUserId(42);
         QVERIFY(ctx->saveAndWait());
         if (stored.isValid())
-            UserDefaults::setValue("userId", stored);
+            TestEnv::defaults().setValue("userId", stored);
         else
-            UserDefaults::remove("userId");
-        QCOMPARE(UserManager(*ctx, [] { return UserDefaults::string("userId"); }).getCurrentInfo(),
+            TestEnv::defaults().remove("userId");
+        QCOMPARE(UserManager(*ctx, [] { return TestEnv::defaults().string("userId"); }).getCurrentInfo(),
                  found ? me : nullptr);
     }
 };

@@ -336,7 +336,7 @@ void TstCategoryColumn::lockButton()
     QFETCH(bool, overlay);
     QFETCH(bool, opensAccountPage);
     Column col(m_root);
-    UserDefaults::setValue(ApiNetWorking::WebBaseUrlKey, "http://127.0.0.1:1");
+    TestEnv::defaults().setValue(ApiNetWorking::WebBaseUrlKey, "http://127.0.0.1:1");
     auto *info = col.rig.device->ctx()->create<UserInfo>();
     info->setUserId(col.rig.s.tester().userId.toInt());
     info->setLockScreenPassword(password);
@@ -457,7 +457,7 @@ void TstCategoryColumn::pollAnnouncesOnlyWhatTheListDoesNotShow()
     Column col(m_root);
     SyncClient other("b", m_root, col.rig.s, col.rig.s.tester());
     col.rig.s.tester().sessions << QStringLiteral("token-b");
-    UserDefaults::setValue(SignInKeys::AccessToken, QStringLiteral("token-b"));
+    TestEnv::defaults().setValue(SignInKeys::AccessToken, QStringLiteral("token-b"));
     for (const char *name : {"工作", "生活", "读书"})
         other.addNote(other.addCategory(QString::fromUtf8(name)), "内容");
     QVERIFY(other.sync());

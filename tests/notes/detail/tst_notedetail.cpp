@@ -448,7 +448,7 @@ void TstNoteDetail::cyclePullsFromThePanesVersion()
         emit rig.events.reloadNoteDetail(DetailTestRig::keyOf(rig.note("甲")));
     }
     rig.device->editNote(rig.note("甲"), "甲2");
-    UserDefaults::setValue(SignInKeys::Version, stored);
+    TestEnv::defaults().setValue(SignInKeys::Version, stored);
     rig.s.service->clearRequests();
 
     rig.pane->editConfirmed();
@@ -605,7 +605,7 @@ void TstNoteDetail::pullRemovingTheShownNoteShowsNothing()
     rig.signIn();
     SyncClient other("b", m_root, rig.s, rig.s.tester());
     rig.s.tester().sessions << QStringLiteral("token-b");
-    UserDefaults::setValue(SignInKeys::AccessToken, QStringLiteral("token-b"));
+    TestEnv::defaults().setValue(SignInKeys::AccessToken, QStringLiteral("token-b"));
     QVERIFY(other.pull(SyncEngine::PullKind::Full));
     other.deleteNote(other.ctx()->findFirstByAttribute<NoteDetail>("content", "甲"));
     QVERIFY(other.sync());

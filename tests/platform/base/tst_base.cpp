@@ -56,17 +56,17 @@ private slots:
 
     void userDefaultsPersistUnderTheTestFolder()
     {
-        UserDefaults::setValue("version", "12");
-        UserDefaults::setValue("lastWiFiType", 2);
-        QVERIFY(UserDefaults::storagePath().startsWith(TestEnv::rootFolder()));
+        TestEnv::defaults().setValue("version", "12");
+        TestEnv::defaults().setValue("lastWiFiType", 2);
+        QVERIFY(TestEnv::defaults().storagePath().startsWith(TestEnv::rootFolder()));
         // A second reader of the same file sees the values.
-        const QString path = UserDefaults::storagePath();
-        UserDefaults::setStoragePath(path);
-        QCOMPARE(UserDefaults::string("version"), QString("12"));
-        QCOMPARE(UserDefaults::integer("lastWiFiType"), 2);
-        UserDefaults::remove("version");
-        QVERIFY(!UserDefaults::contains("version"));
-        QCOMPARE(UserDefaults::string("version"), QString());
+        const QString path = TestEnv::defaults().storagePath();
+        TestEnv::defaults().setStoragePath(path);
+        QCOMPARE(TestEnv::defaults().string("version"), QString("12"));
+        QCOMPARE(TestEnv::defaults().integer("lastWiFiType"), 2);
+        TestEnv::defaults().remove("version");
+        QVERIFY(!TestEnv::defaults().contains("version"));
+        QCOMPARE(TestEnv::defaults().string("version"), QString());
     }
 
     // The file holds the access token and the user key: its owner's alone,
@@ -78,12 +78,12 @@ private slots:
         auto mode = [](const QString &path) { return QFile::permissions(path) & QFile::Permissions(0x7077); };
         const QString dir = TestEnv::freshFolders();
         const QString fresh = dir + "/config/fresh/userdefaults.ini";
-        UserDefaults::setStoragePath(fresh);
-        UserDefaults::setValue("accessToken", "secret");
+        TestEnv::defaults().setStoragePath(fresh);
+        TestEnv::defaults().setValue("accessToken", "secret");
         QCOMPARE(mode(fresh), ownerOnly);
-        UserDefaults::setValue("userKey", "key");
+        TestEnv::defaults().setValue("userKey", "key");
         // Rewritten by the writer thread.
-        UserDefaults::sync();
+        TestEnv::defaults().sync();
         QCOMPARE(mode(fresh), ownerOnly);
 
         const QString older = dir + "/config/older.ini";
@@ -93,8 +93,8 @@ private slots:
             f.write("[General]\nversion=12\n");
         }
         QVERIFY(QFile::setPermissions(older, ownerOnly | QFile::ReadGroup | QFile::ReadOther));
-        UserDefaults::setStoragePath(older);
-        QCOMPARE(UserDefaults::string("version"), QString("12"));
+        TestEnv::defaults().setStoragePath(older);
+        QCOMPARE(TestEnv::defaults().string("version"), QString("12"));
         QCOMPARE(mode(older), ownerOnly);
     }
 

@@ -31,12 +31,12 @@ QVariant onDisk(const QString &path, const QString &key)
 // The child's part: sets values, then ends the way its mode says.
 int runChild(const QString &mode, const QString &path)
 {
-    UserDefaults::setStoragePath(path);
+    UserDefaults defaults(path);
     if (mode == "churn") {
-        UserDefaults::setValue("zz", kFixed);
+        defaults.setValue("zz", kFixed);
         for (qint64 n = 1;; ++n) {
-            UserDefaults::setValue("a", n);
-            UserDefaults::setValue("b", n);
+            defaults.setValue("a", n);
+            defaults.setValue("b", n);
             if (n == 1) {
                 std::puts("ready");
                 std::fflush(stdout);
@@ -44,16 +44,18 @@ int runChild(const QString &mode, const QString &path)
         }
     }
     for (int n = 1; n <= kCount; ++n)
-        UserDefaults::setValue("count", n);
-    UserDefaults::remove("gone");
-    UserDefaults::setValue("last", "done");
+        defaults.setValue("count", n);
+    defaults.remove("gone");
+    defaults.setValue("last", "done");
     if (mode == "quit") {
         QTimer::singleShot(0, QCoreApplication::instance(), &QCoreApplication::quit);
-        return QCoreApplication::exec();
+        const int code = QCoreApplication::exec();
+        // Ends before the object does: only the quit's flush can have put the values on disk.
+        std::_Exit(code);
     }
     if (mode == "exit")
         std::exit(0);
-    return 0; // "return": out of main, the application goes first
+    return 0; // "return": out of main, the object goes first
 }
 
 } // namespace
@@ -63,61 +65,64 @@ class TstUserDefaults : public QObject
     Q_OBJECT
 
 private slots:
-    void init() { m_root = TestEnv::freshFolders(); }
+    void init()
+    {
+        m_root = TestEnv::freshFolders();
+        m_path = m_root + "/config/Prelvane/userdefaults.ini";
+    }
 
     void writesReachTheFileAsTheLastValues()
     {
-        const QString path = UserDefaults::storagePath();
-        UserDefaults::setValue("gone", "x");
+        UserDefaults defaults(m_path);
+        defaults.setValue("gone", "x");
         for (int n = 1; n <= kCount; ++n) {
-            UserDefaults::setValue("count", n);
+            defaults.setValue("count", n);
             // Read back at once, whatever the file holds.
-            QCOMPARE(UserDefaults::integer("count"), n);
+            QCOMPARE(defaults.integer("count"), n);
         }
-        UserDefaults::setValue("list", QStringList{"甲", "乙"});
-        UserDefaults::remove("gone");
-        UserDefaults::sync();
-        QCOMPARE(onDisk(path, "count").toInt(), kCount);
-        QCOMPARE(onDisk(path, "list").toStringList(), (QStringList{"甲", "乙"}));
-        QVERIFY(!onDisk(path, "gone").isValid());
+        defaults.setValue("list", QStringList{"甲", "乙"});
+        defaults.remove("gone");
+        defaults.sync();
+        QCOMPARE(onDisk(m_path, "count").toInt(), kCount);
+        QCOMPARE(onDisk(m_path, "list").toStringList(), (QStringList{"甲", "乙"}));
+        QVERIFY(!onDisk(m_path, "gone").isValid());
         // A new reader of the file sees the same.
-        UserDefaults::setStoragePath(path);
-        QCOMPARE(UserDefaults::integer("count"), kCount);
-        QVERIFY(!UserDefaults::contains("gone"));
+        defaults.setStoragePath(m_path);
+        QCOMPARE(defaults.integer("count"), kCount);
+        QVERIFY(!defaults.contains("gone"));
     }
 
     // The sign-in keys are the owner's only: the file 0600 and its folder 0700, also
     // when an older start left them open.
     void fileAndFolderArePrivate()
     {
-        const QString path = UserDefaults::storagePath();
-        const QString folder = QFileInfo(path).absolutePath();
+        const QString folder = QFileInfo(m_path).absolutePath();
         QVERIFY(QDir().mkpath(folder));
         const auto open = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther;
         QVERIFY(QFile::setPermissions(folder, open | QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther));
-        UserDefaults::setStoragePath(path);
-        UserDefaults::setValue("count", 1);
-        UserDefaults::sync();
+        UserDefaults defaults(m_path);
+        defaults.setValue("count", 1);
+        defaults.sync();
         QCOMPARE(QFile::permissions(folder) & 0xF0FF, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        QCOMPARE(QFile::permissions(path) & 0xF0FF, QFile::ReadOwner | QFile::WriteOwner);
+        QCOMPARE(QFile::permissions(m_path) & 0xF0FF, QFile::ReadOwner | QFile::WriteOwner);
     }
 
     void whenWrittenWaitsForTheDisk()
     {
-        const QString path = UserDefaults::storagePath();
+        UserDefaults defaults(m_path);
         QObject gone;
         auto early = std::make_unique<QObject>();
         bool earlyCalled = false;
-        UserDefaults::setValue("version", "41");
-        UserDefaults::whenWritten(early.get(), [&] { earlyCalled = true; });
+        defaults.setValue("version", "41");
+        defaults.whenWritten(early.get(), [&] { earlyCalled = true; });
         early.reset();
 
-        UserDefaults::setValue("version", "42");
+        defaults.setValue("version", "42");
         QVariant seen;
         bool called = false;
-        UserDefaults::whenWritten(&gone, [&] {
+        defaults.whenWritten(&gone, [&] {
             called = true;
-            seen = onDisk(path, "version");
+            seen = onDisk(m_path, "version");
         });
         QVERIFY(!called);
         QTRY_VERIFY(called);
@@ -126,7 +131,7 @@ private slots:
 
         // Nothing to write: still later, never within the call.
         called = false;
-        UserDefaults::whenWritten(&gone, [&] { called = true; });
+        defaults.whenWritten(&gone, [&] { called = true; });
         QVERIFY(!called);
         QTRY_VERIFY(called);
     }
@@ -135,15 +140,37 @@ private slots:
     {
         const QString first = m_root + "/first.ini";
         const QString second = m_root + "/second.ini";
-        UserDefaults::setStoragePath(first);
-        UserDefaults::setValue("userId", "7");
-        UserDefaults::setStoragePath(second);
+        UserDefaults defaults(first);
+        defaults.setValue("userId", "7");
+        defaults.setStoragePath(second);
         QCOMPARE(onDisk(first, "userId").toString(), QString("7"));
-        QVERIFY(!UserDefaults::contains("userId"));
-        UserDefaults::setValue("userId", "8");
-        UserDefaults::setStoragePath(first);
-        QCOMPARE(UserDefaults::string("userId"), QString("7"));
+        QVERIFY(!defaults.contains("userId"));
+        defaults.setValue("userId", "8");
+        defaults.setStoragePath(first);
+        QCOMPARE(defaults.string("userId"), QString("7"));
         QCOMPARE(onDisk(second, "userId").toString(), QString("8"));
+    }
+
+    // Two objects (a program's and a test's second device) share nothing: each writes its own file, and
+    // one that ends puts its values on disk while the other goes on.
+    void objectsKeepTheirOwnFiles()
+    {
+        const QString first = m_root + "/one.ini";
+        const QString second = m_root + "/two.ini";
+        UserDefaults one(first);
+        {
+            UserDefaults two(second);
+            one.setValue("version", "1");
+            two.setValue("version", "2");
+            QCOMPARE(one.string("version"), QString("1"));
+            QCOMPARE(two.string("version"), QString("2"));
+        }
+        QCOMPARE(onDisk(second, "version").toString(), QString("2"));
+        one.setValue("userId", "7");
+        one.sync();
+        QCOMPARE(onDisk(first, "version").toString(), QString("1"));
+        QVERIFY(!onDisk(first, "userId").isNull());
+        QVERIFY(!onDisk(second, "userId").isValid());
     }
 
     void everythingIsOnDiskWhenTheProgramEnds_data()
@@ -210,6 +237,7 @@ private slots:
 
 private:
     QString m_root;
+    QString m_path;
 };
 
 int main(int argc, char **argv)

@@ -47,7 +47,8 @@ class TestAccount : public QObject
     std::unique_ptr<UUIDTool> ids;
     std::unique_ptr<FakeUserNotificationCenter> center;
     Session session; // the sign-in the logouts end
-    AccountState account;
+    AccountState account{TestEnv::defaults()};
+    ApiNetWorking api{account, TestEnv::defaults()}; // the web address of the links
     QString folder;
 
     void openStore()
@@ -60,14 +61,15 @@ class TestAccount : public QObject
     QJsonObject tokenOf(const QString &link)
     {
         const QString token = QUrlQuery(QUrl(link).query()).queryItemValue("token", QUrl::FullyDecoded);
-        return QJsonDocument::fromJson(AES::decrypt(token, UserDefaults::string("autoJumpToken")).toUtf8())
+        return QJsonDocument::fromJson(
+                   AES::decrypt(token, TestEnv::defaults().string("autoJumpToken")).toUtf8())
             .object();
     }
 
     QString linkFor(const QString &returnUrl, Context *store)
     {
         return KeychainWait::answer<QString>([&](const QObject *o, auto done) {
-            AutoJumpToken::getAutoJumpTokenWithUrl(returnUrl, store, account, *ids, o, done);
+            AutoJumpToken::getAutoJumpTokenWithUrl(returnUrl, store, api, *ids, o, done);
         });
     }
 
@@ -261,12 +263,12 @@ private slots:
 
         const QStringList wiped{"version", "fontSize", "jpushId", "accessToken", "userKey", "account"};
         for (const QString &k : wiped)
-            UserDefaults::setValue(k, "x");
+            TestEnv::defaults().setValue(k, "x");
         AutoLoginModel{AutoLoginModel::AccountLogin, "tester", {}, {}}.store(account);
         const QStringList kept{"userId",           "autoJumpToken", "teamCount",
                                "AgreeProtocolKey", "lastWiFiName",  ApiNetWorking::ApiBaseUrlKey};
         for (const QString &k : kept)
-            UserDefaults::setValue(k, k == "userId" ? "1001" : "kept");
+            TestEnv::defaults().setValue(k, k == "userId" ? "1001" : "kept");
         KeychainWait::savePassword(*passwords, "secret1", "tester");
         const QString deviceId = KeychainWait::deviceId(*ids);
 
@@ -294,9 +296,9 @@ private slots:
         QVERIFY(center->scheduledNotifications().isEmpty());
         QVERIFY(center->deliveredNotifications().isEmpty());
         for (const QString &k : wiped)
-            QVERIFY2(!UserDefaults::contains(k), qPrintable(k));
+            QVERIFY2(!TestEnv::defaults().contains(k), qPrintable(k));
         for (const QString &k : kept)
-            QVERIFY2(UserDefaults::contains(k), qPrintable(k));
+            QVERIFY2(TestEnv::defaults().contains(k), qPrintable(k));
         QCOMPARE(KeychainWait::password(*passwords, "tester"), QStringLiteral("secret1"));
         QCOMPARE(KeychainWait::deviceId(*ids), deviceId);
 
@@ -315,20 +317,20 @@ private slots:
 
     void logoutWithoutStoreOrHookDoesNotCrash()
     {
-        UserDefaults::setValue("accessToken", "t");
-        UserDefaults::setValue("userId", "not a number");
+        TestEnv::defaults().setValue("accessToken", "t");
+        TestEnv::defaults().setValue("userId", "not a number");
         QuitLoginManager(session, account, *center, nullptr).showLoginWindow();
-        QVERIFY(!UserDefaults::contains("accessToken"));
+        QVERIFY(!TestEnv::defaults().contains("accessToken"));
     }
 
     void webLinkCarriesTheEncryptedToken()
     {
         openStore();
         Context *store = TestStore::context();
-        UserDefaults::setValue(ApiNetWorking::WebBaseUrlKey, "https://web.invalid/");
-        UserDefaults::setValue("autoJumpToken", "0123456789abcdef0123456789abcdef");
-        UserDefaults::setValue("userId", "1001");
-        UserDefaults::setValue("teamCount", "2");
+        TestEnv::defaults().setValue(ApiNetWorking::WebBaseUrlKey, "https://web.invalid/");
+        TestEnv::defaults().setValue("autoJumpToken", "0123456789abcdef0123456789abcdef");
+        TestEnv::defaults().setValue("userId", "1001");
+        TestEnv::defaults().setValue("teamCount", "2");
         Clock::setNow(QDateTime::fromMSecsSinceEpoch(1'800'000'000'250));
         const QString link = linkFor("https://web.invalid/user?a=1&b=2", store);
         QVERIFY(link.startsWith("https://web.invalid/oauth/autoJump?from=mac&type=login&token="));
@@ -351,7 +353,7 @@ private slots:
 
     void webLinkWithoutKeyEndsInEmptyToken()
     {
-        UserDefaults::setValue(ApiNetWorking::WebBaseUrlKey, "https://web.invalid");
+        TestEnv::defaults().setValue(ApiNetWorking::WebBaseUrlKey, "https://web.invalid");
         QCOMPARE(linkFor("https://web.invalid/user", nullptr),
                  QStringLiteral("https://web.invalid/oauth/autoJump?from=mac&type=login&token="));
         QCOMPARE(

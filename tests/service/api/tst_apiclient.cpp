@@ -19,13 +19,13 @@ private slots:
     void loginUsesPublicKeyAndStoresTokensBeforeCallback()
     {
         ServiceFixture f;
-        UserDefaults::setValue("userKey", "stale-user-key");
+        TestEnv::defaults().setValue("userKey", "stale-user-key");
         QString tokenSeenInCallback;
         auto r = f.run([&](auto ok, auto fail) {
             f.api->loginWithParam(
                 {{"account", "tester"}, {"passWord", "secret1"}}, nullptr,
                 [&, ok](const BaseSuccessModel &m) {
-                    tokenSeenInCallback = UserDefaults::string("accessToken");
+                    tokenSeenInCallback = TestEnv::defaults().string("accessToken");
                     ok(m);
                 },
                 fail);
@@ -44,7 +44,7 @@ private slots:
         QCOMPARE(req.header("clientVersion"), QByteArray(PRELVANE_VERSION));
         QVERIFY(!req.params.contains("jpushId"));
         QCOMPARE(tokenSeenInCallback, f.tester().accessToken);
-        QCOMPARE(UserDefaults::string("userKey"), f.tester().userKey);
+        QCOMPARE(TestEnv::defaults().string("userKey"), f.tester().userKey);
         QVERIFY(f.feedback->messages().isEmpty());
     }
 
@@ -134,8 +134,8 @@ private slots:
         QFETCH(QString, path);
         ServiceFixture f;
         QVERIFY(f.signIn());
-        UserDefaults::setValue("version", "9");
-        UserDefaults::setValue("userId", "1001");
+        TestEnv::defaults().setValue("version", "9");
+        TestEnv::defaults().setValue("userId", "1001");
         f.service->setFault(path, StandinFault::replyCode(code, QStringLiteral("账号在别处登录")));
         auto r = f.run([&](auto ok, auto fail) {
             if (path == "user/userInfo")
@@ -150,10 +150,10 @@ private slots:
         QCOMPARE(r->model.showMsg, false);
         QVERIFY(r->model.data.isUndefined());
         QCOMPARE(f.windowHookCalls, 1);
-        QVERIFY(!UserDefaults::contains("accessToken"));
-        QVERIFY(!UserDefaults::contains("userKey"));
-        QVERIFY(!UserDefaults::contains("version"));
-        QCOMPARE(UserDefaults::string("userId"), QStringLiteral("1001"));
+        QVERIFY(!TestEnv::defaults().contains("accessToken"));
+        QVERIFY(!TestEnv::defaults().contains("userKey"));
+        QVERIFY(!TestEnv::defaults().contains("version"));
+        QCOMPARE(TestEnv::defaults().string("userId"), QStringLiteral("1001"));
         QCOMPARE(f.feedback->messages(), QStringList{QStringLiteral("账号在别处登录")});
     }
 
@@ -167,7 +167,7 @@ private slots:
         QCOMPARE(r->model.code, 417);
         QCOMPARE(f.feedback->messages(), QStringList{QStringLiteral("请下载最新版本")});
         QCOMPARE(f.windowHookCalls, 1);
-        QVERIFY(!UserDefaults::contains("accessToken"));
+        QVERIFY(!TestEnv::defaults().contains("accessToken"));
     }
 
     void otherCodesShowServerMessageOnce_data()
@@ -205,7 +205,7 @@ private slots:
         QCOMPARE(r->model.code, qint64(code));
         QCOMPARE(f.feedback->messages(), shown);
         QCOMPARE(f.windowHookCalls, 0);
-        QVERIFY(UserDefaults::contains("accessToken"));
+        QVERIFY(TestEnv::defaults().contains("accessToken"));
     }
 
     void textPathsHandTheirPayloadAsText()
@@ -442,7 +442,7 @@ private slots:
         QVERIFY(r->failed);
         QVERIFY(!r->error.msg.isEmpty());
         QVERIFY(f.feedback->messages().isEmpty());
-        UserDefaults::setValue("userKey", "ab");
+        TestEnv::defaults().setValue("userKey", "ab");
         r = f.run([&](auto ok, auto fail) {
             f.api->syncPushDatasFromParams({{"version", "1"}}, nullptr, ok, fail);
         });
@@ -450,14 +450,14 @@ private slots:
         QVERIFY(f.service->requests().isEmpty());
 
         // No address: a clear message instead of a request anywhere.
-        UserDefaults::remove(ApiNetWorking::ApiBaseUrlKey);
+        TestEnv::defaults().remove(ApiNetWorking::ApiBaseUrlKey);
         r = f.run([&](auto ok, auto fail) { f.api->loadTerminalsWithSuccess(nullptr, ok, fail); });
         QVERIFY(r->failed);
         QCOMPARE(r->error.msg, ApiNetWorking::noApiAddressText());
         QCOMPARE(f.feedback->messages(), QStringList{ApiNetWorking::noApiAddressText()});
         // Plain HTTP to another machine is refused the same way.
-        UserDefaults::setValue(ApiNetWorking::ApiBaseUrlKey, "http://example.invalid/api/");
-        QVERIFY(ApiNetWorking::apiBaseUrl().isEmpty());
+        TestEnv::defaults().setValue(ApiNetWorking::ApiBaseUrlKey, "http://example.invalid/api/");
+        QVERIFY(f.api->apiBaseUrl().isEmpty());
         QVERIFY(f.service->requests().isEmpty());
     }
 
@@ -481,19 +481,20 @@ private slots:
         QFETCH(QString, address);
         QFETCH(bool, usable);
         TestEnv::freshFolders();
-        UserDefaults::setValue(ApiNetWorking::ApiBaseUrlKey, address);
-        UserDefaults::setValue(ApiNetWorking::WebBaseUrlKey, address);
-        UserDefaults::setValue("autoJumpToken", "0123456789abcdef");
-        QCOMPARE(!ApiNetWorking::apiBaseUrl().isEmpty(), usable);
+        TestEnv::defaults().setValue(ApiNetWorking::ApiBaseUrlKey, address);
+        TestEnv::defaults().setValue(ApiNetWorking::WebBaseUrlKey, address);
+        TestEnv::defaults().setValue("autoJumpToken", "0123456789abcdef");
+        AccountState account(TestEnv::defaults());
+        const ApiNetWorking api(account, TestEnv::defaults());
+        QCOMPARE(!api.apiBaseUrl().isEmpty(), usable);
         // The web links carry the sign-in token: the same rule.
-        QCOMPARE(!ApiNetWorking::webBaseUrl().isEmpty(), usable);
-        QCOMPARE(!AutoJumpToken::linkWithDeviceId("https://x/", nullptr, AccountState(), "DEVICE").isEmpty(),
-                 usable);
+        QCOMPARE(!api.webBaseUrl().isEmpty(), usable);
+        QCOMPARE(!AutoJumpToken::linkWithDeviceId("https://x/", nullptr, api, "DEVICE").isEmpty(), usable);
         OAuthModel model;
         model.oauthtype = "wx";
-        QCOMPARE(!ApiNetWorking::loadOAuthUrlWithModel(model).isEmpty(), usable);
+        QCOMPARE(!api.loadOAuthUrlWithModel(model).isEmpty(), usable);
         if (usable)
-            QVERIFY(!ApiNetWorking::webBaseUrl().endsWith('/'));
+            QVERIFY(!api.webBaseUrl().endsWith('/'));
     }
 
     void replyAfterCallerIsGoneIsDropped()
@@ -537,18 +538,18 @@ private slots:
         ServiceFixture f;
         QVERIFY(f.signIn());
         f.tester().version = serverVersion;
-        UserDefaults::setValue("version", stored);
+        TestEnv::defaults().setValue("version", stored);
         auto r = f.run([&](auto ok, auto fail) {
             f.api->modifySystemSettingsWithParams({{"version", stored}, {"remindTypes", "1,2"}}, nullptr, ok,
                                                   fail);
         });
         QCOMPARE(r->model.code, 200);
-        QCOMPARE(UserDefaults::string("version"), expected);
+        QCOMPARE(TestEnv::defaults().string("version"), expected);
         QCOMPARE(f.tester().sysSet.value("remindTypes").toString(), QStringLiteral("1,2"));
         f.run([&](auto ok, auto fail) {
             f.api->modifyUserInfoWithParams({{"version", expected}, {"nick", "新名"}}, nullptr, ok, fail);
         });
-        QCOMPARE(UserDefaults::string("version"),
+        QCOMPARE(TestEnv::defaults().string("version"),
                  serverVersion == 4 ? QStringLiteral("6") : QStringLiteral("4"));
     }
 
@@ -663,11 +664,12 @@ private slots:
         model.type = "login";
         model.clientId = "tmp 1&x=2";
         QCOMPARE(
-            ApiNetWorking::loadOAuthUrlWithModel(model),
+            f.api->loadOAuthUrlWithModel(model),
             QStringLiteral("https://web.invalid/oauth/"
                            "jump?oauthType=wx&from=mac&type=login&clientId=tmp%201%26x%3D2&time=1800000001"));
     }
 };
 
 PRELVANE_TEST_MAIN(TestApiClient)
+#include "tests/support/TestEnv.h"
 #include "tst_apiclient.moc"

@@ -19,7 +19,7 @@ private slots:
     void publicKeyAndEmptyBodyMatchKnownVectors()
     {
         const QString key =
-            ApiEnvelope::getAesPwdWithUrl(QStringLiteral("user/login"), UserDefaults::value("userKey"));
+            ApiEnvelope::getAesPwdWithUrl(QStringLiteral("user/login"), TestEnv::defaults().value("userKey"));
         QCOMPARE(key, QStringLiteral("9a4827d24efe1736d247069cf28833ed"));
         QCOMPARE(QString::fromLatin1(AES::AES256EncryptWithKey("{}", key).toBase64()),
                  QStringLiteral("oHfepst7pnNeIsGCBxUV6g=="));
@@ -43,10 +43,10 @@ private slots:
     {
         QFETCH(QString, path);
         QFETCH(bool, publicKey);
-        UserDefaults::setValue(QStringLiteral("userKey"), QStringLiteral("u1k2e3y4"));
+        TestEnv::defaults().setValue(QStringLiteral("userKey"), QStringLiteral("u1k2e3y4"));
         const QString expected = publicKey ? QStringLiteral("9a4827d24efe1736d247069cf28833ed")
                                            : StandinCrypto::keyText(QStringLiteral("u1k2e3y4"));
-        QCOMPARE(ApiEnvelope::getAesPwdWithUrl(path, UserDefaults::value("userKey")), expected);
+        QCOMPARE(ApiEnvelope::getAesPwdWithUrl(path, TestEnv::defaults().value("userKey")), expected);
     }
 
     void missingOrShortUserKeyGivesNoKey_data()
@@ -60,33 +60,35 @@ private slots:
     {
         QFETCH(QVariant, userKey);
         if (userKey.isValid())
-            UserDefaults::setValue(QStringLiteral("userKey"), userKey);
-        QVERIFY(ApiEnvelope::getAesPwdWithUrl(QStringLiteral("note/sync"), UserDefaults::value("userKey"))
-                    .isEmpty());
+            TestEnv::defaults().setValue(QStringLiteral("userKey"), userKey);
+        QVERIFY(
+            ApiEnvelope::getAesPwdWithUrl(QStringLiteral("note/sync"), TestEnv::defaults().value("userKey"))
+                .isEmpty());
         QVERIFY(ApiEnvelope::showAESWithParams({{"version", "1"}}, QStringLiteral("note/sync"),
-                                               UserDefaults::value("userKey"))
+                                               TestEnv::defaults().value("userKey"))
                     .isNull());
         // Four characters are enough: the rearrangement has an empty middle.
-        UserDefaults::setValue(QStringLiteral("userKey"), QStringLiteral("abcd"));
-        QCOMPARE(ApiEnvelope::getAesPwdWithUrl(QStringLiteral("note/sync"), UserDefaults::value("userKey")),
-                 StandinCrypto::keyText("abcd"));
+        TestEnv::defaults().setValue(QStringLiteral("userKey"), QStringLiteral("abcd"));
+        QCOMPARE(
+            ApiEnvelope::getAesPwdWithUrl(QStringLiteral("note/sync"), TestEnv::defaults().value("userKey")),
+            StandinCrypto::keyText("abcd"));
     }
 
     void requestBodyDecryptsOnTheServiceSide()
     {
         const QJsonObject params{{"account", "张三"}, {"passWord", "p@ss word+/="}, {"n", "12"}};
         const QString body = ApiEnvelope::showAESWithParams(params, QStringLiteral("user/login"),
-                                                            UserDefaults::value("userKey"));
+                                                            TestEnv::defaults().value("userKey"));
         const QByteArray plain = StandinCrypto::decrypt(
             QByteArray::fromBase64(body.toLatin1()), QByteArrayLiteral("9a4827d24efe1736d247069cf28833ed"));
         QCOMPARE(QJsonDocument::fromJson(plain).object(), params);
         // Pretty-printed, as the service has always received it.
         QVERIFY(plain.contains('\n'));
         // An empty dictionary is one block.
-        QCOMPARE(
-            ApiEnvelope::showAESWithParams({}, QStringLiteral("user/login"), UserDefaults::value("userKey"))
-                .size(),
-            24);
+        QCOMPARE(ApiEnvelope::showAESWithParams({}, QStringLiteral("user/login"),
+                                                TestEnv::defaults().value("userKey"))
+                     .size(),
+                 24);
     }
 
     void replyCipherKeySizeFollowsKeyLength_data()

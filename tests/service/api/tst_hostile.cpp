@@ -48,7 +48,7 @@ class TestHostileReplies : public QObject
     std::unique_ptr<RawHttpServer> server;
     std::unique_ptr<FakeUserNotificationCenter> center;
     Session session; // the sign-in the client's replies and the logout belong to
-    AccountState account;
+    AccountState account{TestEnv::defaults()};
     std::unique_ptr<QuitLoginManager> logout;
     std::unique_ptr<ApiNetWorking> api;
     std::unique_ptr<ServiceReplyActions> replyActions;
@@ -92,10 +92,10 @@ private slots:
         hookCalls = 0;
         logout = std::make_unique<QuitLoginManager>(session, account, *center, nullptr);
         logout->setWindowHook([this] { ++hookCalls; });
-        UserDefaults::setValue(ApiNetWorking::ApiBaseUrlKey, server->baseUrl().toString());
-        UserDefaults::setValue(QStringLiteral("userKey"), UserKey);
-        UserDefaults::setValue(QStringLiteral("accessToken"), QStringLiteral("token-1"));
-        api = std::make_unique<ApiNetWorking>(account);
+        TestEnv::defaults().setValue(ApiNetWorking::ApiBaseUrlKey, server->baseUrl().toString());
+        TestEnv::defaults().setValue(QStringLiteral("userKey"), UserKey);
+        TestEnv::defaults().setValue(QStringLiteral("accessToken"), QStringLiteral("token-1"));
+        api = std::make_unique<ApiNetWorking>(account, TestEnv::defaults());
         api->setSession(&session);
         api->setRequestTimeout(2000);
     }
@@ -246,7 +246,7 @@ private slots:
         }
         QCOMPARE(hookCalls, 1);
         QCOMPARE(feedback.messages(), QStringList{QStringLiteral("账号已在别处登录")});
-        QVERIFY(!UserDefaults::contains("accessToken"));
+        QVERIFY(!TestEnv::defaults().contains("accessToken"));
     }
 
     void lateSessionEndingReplyLeavesTheNextSignInAlone()
@@ -260,13 +260,13 @@ private slots:
         QTRY_COMPARE(server->heldCount(), 1);
         // The user logs out and signs in again before the old reply comes.
         logout->showLoginWindow();
-        UserDefaults::setValue(QStringLiteral("accessToken"), QStringLiteral("token-2"));
-        UserDefaults::setValue(QStringLiteral("userKey"), UserKey);
+        TestEnv::defaults().setValue(QStringLiteral("accessToken"), QStringLiteral("token-2"));
+        TestEnv::defaults().setValue(QStringLiteral("userKey"), UserKey);
         server->release();
         QTRY_COMPARE(out->successes, 1);
         QCOMPARE(out->model.code, 410);
         QCOMPARE(hookCalls, 1);
-        QCOMPARE(UserDefaults::string("accessToken"), QStringLiteral("token-2"));
+        QCOMPARE(TestEnv::defaults().string("accessToken"), QStringLiteral("token-2"));
         QVERIFY(feedback.messages().isEmpty());
     }
 
@@ -287,13 +287,13 @@ private slots:
         QCOMPARE(a->model.code, 417);
         QCOMPARE(feedback.messages(), QStringList{QStringLiteral("请下载最新版本")});
         QCOMPARE(hookCalls, 0);
-        QVERIFY(UserDefaults::contains("accessToken"));
+        QVERIFY(TestEnv::defaults().contains("accessToken"));
         QVERIFY(feedback.answerNext(true));
         QCOMPARE(hookCalls, 1);
-        QVERIFY(!UserDefaults::contains("accessToken"));
+        QVERIFY(!TestEnv::defaults().contains("accessToken"));
 
         // After the button a new 417 asks again.
-        UserDefaults::setValue(QStringLiteral("userKey"), UserKey);
+        TestEnv::defaults().setValue(QStringLiteral("userKey"), UserKey);
         server->hold = false;
         const auto c = getAndWait(QStringLiteral("user/userInfo"));
         QCOMPARE(c->model.code, 417);

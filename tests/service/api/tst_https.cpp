@@ -61,7 +61,7 @@ class TestHttps : public QObject
     void serveTls(ServiceFixture &f)
     {
         QVERIFY(f.service->listenTls(certificate("server.crt"), key("server.key")));
-        UserDefaults::setValue(ApiNetWorking::ApiBaseUrlKey, f.service->baseUrl().toString());
+        TestEnv::defaults().setValue(ApiNetWorking::ApiBaseUrlKey, f.service->baseUrl().toString());
         QVERIFY(f.service->baseUrl().toString().startsWith("https://"));
     }
 
@@ -107,10 +107,11 @@ private slots:
         QCOMPARE(r->model.code, 200);
         QVERIFY(r->model.hasArrayData());
         QVERIFY(f.signIn());
-        QVERIFY(!UserDefaults::string("accessToken").isEmpty());
+        QVERIFY(!TestEnv::defaults().string("accessToken").isEmpty());
         QVERIFY(f.feedback->messages().isEmpty());
     }
 };
 
 PRELVANE_TEST_CORE_MAIN(TestHttps)
+#include "tests/support/TestEnv.h"
 #include "tst_https.moc"

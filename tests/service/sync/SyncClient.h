@@ -2,8 +2,9 @@
 
 // One client device in a sync test: its own store file, its own user defaults
 // and its own engine, all against the shared stand-in service of a fixture
-// (its client, session and notification centre). activate() makes its defaults
-// the process's before it acts.
+// (its client, session and notification centre). activate() points the test's
+// user defaults (TestEnv::defaults(), which the fixture's client reads) at its
+// own file before it acts.
 
 #include "core/model/Classify.h"
 #include "core/model/DataModel.h"
@@ -23,6 +24,7 @@
 #include "service/standin/StandinService.h"
 #include "service/sync/SyncEngine.h"
 #include "tests/support/RecordingFeedback.h"
+#include "tests/support/TestEnv.h"
 
 #include <QSignalSpy>
 #include <QtTest>
@@ -65,11 +67,11 @@ struct SyncClient
     {
         QDir().mkpath(folder);
         activate();
-        UserDefaults::setValue(ApiNetWorking::ApiBaseUrlKey, service.baseUrl().toString());
-        UserDefaults::setValue(SignInKeys::AccessToken, account.accessToken);
-        UserDefaults::setValue(SignInKeys::UserKey, account.userKey);
-        UserDefaults::setValue(SignInKeys::UserId, account.userId);
-        UserDefaults::sync();
+        TestEnv::defaults().setValue(ApiNetWorking::ApiBaseUrlKey, service.baseUrl().toString());
+        TestEnv::defaults().setValue(SignInKeys::AccessToken, account.accessToken);
+        TestEnv::defaults().setValue(SignInKeys::UserKey, account.userKey);
+        TestEnv::defaults().setValue(SignInKeys::UserId, account.userId);
+        TestEnv::defaults().sync();
         reopen();
         // As the program does: the planner brings the reminders in step after a sync.
         engine = std::make_unique<SyncEngine>(api, session, *store, *store->mainContext(), shown,
@@ -100,10 +102,10 @@ struct SyncClient
             std::make_unique<NoteActionManager>(*store->mainContext(), feedback, *notifications, *reminds);
     }
 
-    void activate() { UserDefaults::setStoragePath(folder + "/defaults.ini"); }
+    void activate() { TestEnv::defaults().setStoragePath(folder + "/defaults.ini"); }
 
     Context *ctx() const { return store->mainContext(); }
-    QString version() const { return UserDefaults::string(SignInKeys::Version); }
+    QString version() const { return TestEnv::defaults().string(SignInKeys::Version); }
 
     // Runs a request and waits until the engine has nothing left to do.
     bool settle(int timeoutMs = 15000)

@@ -9,6 +9,7 @@
 #include "service/standin/NoteSyncHandlers.h"
 #include "service/standin/StandinService.h"
 #include "tests/support/RecordingFeedback.h"
+#include "tests/support/TestEnv.h"
 #include "tests/support/doubles/FakeUserNotificationCenter.h"
 
 #include <QtTest>
@@ -19,13 +20,14 @@ struct SyncTestService
 {
     // The sign-in the client's replies and the engines belong to.
     std::unique_ptr<Session> session = std::make_unique<Session>();
-    std::unique_ptr<AccountState> account = std::make_unique<AccountState>();
+    std::unique_ptr<AccountState> account = std::make_unique<AccountState>(TestEnv::defaults());
     std::unique_ptr<RecordingFeedback> feedback = std::make_unique<RecordingFeedback>();
     std::unique_ptr<FakeUserNotificationCenter> notifications =
         std::make_unique<FakeUserNotificationCenter>();
     std::unique_ptr<StandinService> service = std::make_unique<StandinService>();
     std::unique_ptr<NoteSyncHandlers> notes = std::make_unique<NoteSyncHandlers>(*service);
-    std::unique_ptr<ApiNetWorking> api = std::make_unique<ApiNetWorking>(*account, *feedback);
+    std::unique_ptr<ApiNetWorking> api =
+        std::make_unique<ApiNetWorking>(*account, TestEnv::defaults(), *feedback);
 
     SyncTestService()
     {

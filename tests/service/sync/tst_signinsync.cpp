@@ -75,7 +75,7 @@ void TstSignInSync::serverVersionDecidesThePull()
     const qint64 version = rig.device->version().toLongLong();
     QVERIFY(version > 0);
     if (storedForm == "zeros")
-        UserDefaults::setValue(SignInKeys::Version, "000" + QString::number(version));
+        TestEnv::defaults().setValue(SignInKeys::Version, "000" + QString::number(version));
     rig.s.tester().version = version + serverStep;
     rig.s.tester().teamVersions = QJsonArray{1, 2};
     const int pullsBefore = rig.requests("note/sync");
@@ -85,7 +85,7 @@ void TstSignInSync::serverVersionDecidesThePull()
     QCOMPARE(applied.size(), pulls ? 1 : 0);
     if (pulls)
         QCOMPARE(applied.first().first().value<SyncEngine::PullKind>(), SyncEngine::PullKind::Delta);
-    QCOMPARE(UserDefaults::string(SignInKeys::TeamCount), QStringLiteral("2"));
+    QCOMPARE(TestEnv::defaults().string(SignInKeys::TeamCount), QStringLiteral("2"));
 }
 
 void TstSignInSync::everySignOutAndTeardownStopsThePoll_data()
@@ -233,7 +233,7 @@ void TstSignInSync::quietPollLeavesTheDefaultsFileAlone()
     QVERIFY(rig.settle());
     rig.s.tester().teamVersions = QJsonArray{1};
     rig.tick();
-    QCOMPARE(UserDefaults::string(SignInKeys::TeamCount), QStringLiteral("1"));
+    QCOMPARE(TestEnv::defaults().string(SignInKeys::TeamCount), QStringLiteral("1"));
     const QString file = rig.device->folder + "/defaults.ini";
     const ino_t before = inodeOf(file);
     QVERIFY(before != 0);
@@ -245,7 +245,7 @@ void TstSignInSync::quietPollLeavesTheDefaultsFileAlone()
     // A change is written.
     rig.s.tester().teamVersions = QJsonArray{1, 2, 3};
     rig.tick();
-    QCOMPARE(UserDefaults::string(SignInKeys::TeamCount), QStringLiteral("3"));
+    QCOMPARE(TestEnv::defaults().string(SignInKeys::TeamCount), QStringLiteral("3"));
     QVERIFY(inodeOf(file) != before);
 }
 

@@ -110,7 +110,7 @@ void waitForPhase(SyncClient &c, int phase)
             QCoreApplication::processEvents();
         return;
     }
-    while (!UserDefaults::contains(NoteMapManager::ApplyingVersionKey) &&
+    while (!TestEnv::defaults().contains(NoteMapManager::ApplyingVersionKey) &&
            (c.engine->isBusy() || c.engine->hasQueuedWork()) && t.elapsed() < 5000)
         QCoreApplication::processEvents();
 }
@@ -131,7 +131,7 @@ void TstSyncEndToEnd::randomEditsConverge()
     // Two sign-ins of one account, each with its own session.
     s.tester().sessions << QStringLiteral("token-b");
     b.activate();
-    UserDefaults::setValue(SignInKeys::AccessToken, QStringLiteral("token-b"));
+    TestEnv::defaults().setValue(SignInKeys::AccessToken, QStringLiteral("token-b"));
     a.activate();
     a.addCategory("工作");
     a.addCategory("生活");
@@ -602,7 +602,7 @@ void TstSyncEndToEnd::replyAfterLogoutIsDropped()
     while (!a.engine->isBusy())
         QCoreApplication::processEvents();
     // The sign-in ends before the reply arrives.
-    UserDefaults::setValue(SignInKeys::AccessToken, QStringLiteral("token-of-someone-else"));
+    TestEnv::defaults().setValue(SignInKeys::AccessToken, QStringLiteral("token-of-someone-else"));
     QVERIFY(a.settle());
     QVERIFY(other->classId().contains('c'));
     QVERIFY(!other->isSync());
@@ -684,10 +684,10 @@ void TstSyncEndToEnd::newSignInDuringAPullKeepsItsSession()
     auto signInAgain = [&] {
         logout.showLoginWindow();
         s.tester().accessToken = QStringLiteral("token-new");
-        UserDefaults::setValue(SignInKeys::AccessToken, QStringLiteral("token-new"));
-        UserDefaults::setValue(SignInKeys::UserKey, s.tester().userKey);
-        UserDefaults::setValue(SignInKeys::UserId, s.tester().userId);
-        UserDefaults::sync();
+        TestEnv::defaults().setValue(SignInKeys::AccessToken, QStringLiteral("token-new"));
+        TestEnv::defaults().setValue(SignInKeys::UserKey, s.tester().userKey);
+        TestEnv::defaults().setValue(SignInKeys::UserId, s.tester().userId);
+        TestEnv::defaults().sync();
         a.addCategory("新会话");
         a.engine->push();
     };
@@ -698,12 +698,12 @@ void TstSyncEndToEnd::newSignInDuringAPullKeepsItsSession()
         a.engine->pull(SyncEngine::PullKind::Full);
         QElapsedTimer t;
         t.start();
-        while (!UserDefaults::contains(NoteMapManager::ApplyingVersionKey) && t.elapsed() < 10000)
+        while (!TestEnv::defaults().contains(NoteMapManager::ApplyingVersionKey) && t.elapsed() < 10000)
             QCoreApplication::processEvents();
-        QVERIFY(UserDefaults::contains(NoteMapManager::ApplyingVersionKey));
+        QVERIFY(TestEnv::defaults().contains(NoteMapManager::ApplyingVersionKey));
         if (when == 2) {
             // The import starts once the marker is on disk.
-            UserDefaults::sync();
+            TestEnv::defaults().sync();
             QCoreApplication::processEvents();
         }
         signInAgain();
@@ -718,9 +718,9 @@ void TstSyncEndToEnd::newSignInDuringAPullKeepsItsSession()
     }
     QVERIFY(a.settle());
 
-    QCOMPARE(UserDefaults::string(SignInKeys::AccessToken), QStringLiteral("token-new"));
+    QCOMPARE(TestEnv::defaults().string(SignInKeys::AccessToken), QStringLiteral("token-new"));
     QCOMPARE(a.version(), QString());
-    QVERIFY(!UserDefaults::contains(NoteMapManager::ApplyingVersionKey));
+    QVERIFY(!TestEnv::defaults().contains(NoteMapManager::ApplyingVersionKey));
     QVERIFY(a.ctx()->findAll<NoteDetail>().isEmpty());
     const QList<Classify *> left = a.categories();
     QCOMPARE(left.size(), 1);
@@ -777,9 +777,9 @@ void TstSyncEndToEnd::logoutOfALargeAccountLeavesNoRow()
     if (duringThePull) {
         QElapsedTimer t;
         t.start();
-        while (!UserDefaults::contains(NoteMapManager::ApplyingVersionKey) && t.elapsed() < 10000)
+        while (!TestEnv::defaults().contains(NoteMapManager::ApplyingVersionKey) && t.elapsed() < 10000)
             QCoreApplication::processEvents();
-        UserDefaults::sync();
+        TestEnv::defaults().sync();
         QCoreApplication::processEvents();
     } else {
         QVERIFY(a.settle());
@@ -822,9 +822,9 @@ void TstSyncEndToEnd::logoutOfALargeAccountLeavesNoRow()
     d.classes.insert(fresh.classId, fresh);
     s.tester().version = 3;
     s.tester().accessToken = QStringLiteral("token-next");
-    UserDefaults::setValue(SignInKeys::AccessToken, QStringLiteral("token-next"));
-    UserDefaults::setValue(SignInKeys::UserKey, s.tester().userKey);
-    UserDefaults::setValue(SignInKeys::UserId, s.tester().userId);
+    TestEnv::defaults().setValue(SignInKeys::AccessToken, QStringLiteral("token-next"));
+    TestEnv::defaults().setValue(SignInKeys::UserKey, s.tester().userKey);
+    TestEnv::defaults().setValue(SignInKeys::UserId, s.tester().userId);
     s.session->signIn(s.tester().userId);
     a.engine->pull(SyncEngine::PullKind::Full);
     QVERIFY(a.settle());

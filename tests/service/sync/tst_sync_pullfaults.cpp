@@ -220,8 +220,8 @@ int runChild(const QString &folder)
     SyncTestService s;
     seedServer(s, kPulledNotes);
     SyncClient c("a", QFileInfo(folder).path(), s, s.tester());
-    UserDefaults::setValue(ApiNetWorking::ApiBaseUrlKey, s.service->baseUrl().toString());
-    UserDefaults::sync();
+    TestEnv::defaults().setValue(ApiNetWorking::ApiBaseUrlKey, s.service->baseUrl().toString());
+    TestEnv::defaults().sync();
     QTextStream(stdout) << "pulling" << Qt::endl;
     pausing::counting = true;
     c.pull(SyncEngine::PullKind::Delta);
@@ -320,8 +320,8 @@ void TstSyncPullFaults::cutOffReplyAppliesNothing()
             sock->disconnectFromHost();
         });
     });
-    UserDefaults::setValue(ApiNetWorking::ApiBaseUrlKey,
-                           QStringLiteral("http://127.0.0.1:%1/").arg(cut.serverPort()));
+    TestEnv::defaults().setValue(ApiNetWorking::ApiBaseUrlKey,
+                                 QStringLiteral("http://127.0.0.1:%1/").arg(cut.serverPort()));
     QSignalSpy done(c.engine.get(), &SyncEngine::pullFinished);
     QVERIFY(c.pull(SyncEngine::PullKind::Delta));
     QCOMPARE(done.size(), 1);
@@ -371,14 +371,14 @@ void TstSyncPullFaults::killedWhileApplyingIsBeforeOrAfter()
             return std::nullopt;
 
         // The next start of the program.
-        UserDefaults::setStoragePath(root + "/a/defaults.ini");
+        TestEnv::defaults().setStoragePath(root + "/a/defaults.ini");
         std::unique_ptr<Store> store = Store::open(root + "/a/store.sqlite", DataModel::model());
         if (!store)
             return std::nullopt;
-        AccountState account;
+        AccountState account{TestEnv::defaults()};
         NoteMapManager::recoverInterruptedPull(*store->mainContext(), account);
         const int notes = noteCount(store->mainContext());
-        const QString version = UserDefaults::string(SignInKeys::Version);
+        const QString version = TestEnv::defaults().string(SignInKeys::Version);
         const bool whole = store->mainContext()->findAll<DateRemind>().size() ==
                            store->mainContext()
                                ->findAllWhere<NoteDetail>([](const NoteDetail *n) { return n->remind(); })
@@ -420,9 +420,10 @@ int main(int argc, char **argv)
     TestEnv::prepareProcess("TstSyncPullFaults");
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Prelvane"));
+    // The child's user defaults too; its device points them into the parent's folder.
+    TestEnv::freshFolders();
     if (qEnvironmentVariableIsSet("SYNC_PULL_CHILD"))
         return runChild(qEnvironmentVariable("SYNC_PULL_CHILD"));
-    TestEnv::freshFolders();
     TstSyncPullFaults tc;
     QTEST_SET_MAIN_SOURCE_PATH
     return QTest::qExec(&tc, argc, argv);

@@ -40,8 +40,8 @@ void TstSyncSchedule::pulledAndPushedRemindersStayScheduled()
     FakeUserNotificationCenter otherCenter;
     SyncClient other("b", m_root, *s.api, *s.session, otherCenter, *s.feedback, *s.service, s.tester());
     s.tester().sessions << QStringLiteral("token-b");
-    UserDefaults::setValue(SignInKeys::AccessToken, QStringLiteral("token-b"));
-    UserDefaults::sync();
+    TestEnv::defaults().setValue(SignInKeys::AccessToken, QStringLiteral("token-b"));
+    TestEnv::defaults().sync();
     SyncClient here("a", m_root, s, s.tester());
     here.activate();
     // This device's program: its planner follows every saved change.

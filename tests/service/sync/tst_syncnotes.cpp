@@ -1660,9 +1660,9 @@ void TstSyncNotes::deltaPullKeepsCategoriesWhateverTheStoredVersion()
 {
     QFETCH(QString, stored);
     if (stored.isEmpty())
-        UserDefaults::remove(SignInKeys::Version);
+        TestEnv::defaults().remove(SignInKeys::Version);
     else
-        UserDefaults::setValue(SignInKeys::Version, stored);
+        TestEnv::defaults().setValue(SignInKeys::Version, stored);
     Classify *c = category("11");
     note("700", c, "-1", 1)->setIsSync(true);
     category("12", 2);

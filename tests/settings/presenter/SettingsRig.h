@@ -10,6 +10,7 @@
 #include "settings/presenter/SettingsRows.h"
 #include "settings/presenter/SettingsWindowPresenter.h"
 #include "tests/notes/DeviceRig.h"
+#include "tests/support/TestEnv.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -25,7 +26,7 @@ struct SettingsRig : DeviceRig
           answers(presenter->saver(), &SettingsSaver::answered)
     {
         signIn();
-        UserDefaults::setValue(SignInKeys::UserId, s.tester().userId);
+        TestEnv::defaults().setValue(SignInKeys::UserId, s.tester().userId);
     }
     ~SettingsRig()
     {

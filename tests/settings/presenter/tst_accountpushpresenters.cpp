@@ -201,7 +201,7 @@ void TstAccountPushPresenters::avatarChange()
 void TstAccountPushPresenters::bindAndUnbind()
 {
     SettingsRig rig(m_root);
-    UserDefaults::setValue(ApiNetWorking::WebBaseUrlKey, rig.s.service->baseUrl().toString());
+    TestEnv::defaults().setValue(ApiNetWorking::WebBaseUrlKey, rig.s.service->baseUrl().toString());
     rig.storeRows({}, {{"isOAuthQQ", false}, {"isOAuthWeChat", true}});
     FakeAuthWebPages pages;
     AccountSettingsPresenter p(rig.services, rig.presenter, &pages, &rig.window);
@@ -242,7 +242,7 @@ void TstAccountPushPresenters::bindAndUnbind()
 void TstAccountPushPresenters::authorisationThatIsNotOkFails()
 {
     SettingsRig rig(m_root);
-    UserDefaults::setValue(ApiNetWorking::WebBaseUrlKey, rig.s.service->baseUrl().toString());
+    TestEnv::defaults().setValue(ApiNetWorking::WebBaseUrlKey, rig.s.service->baseUrl().toString());
     rig.storeRows({}, {{"isOAuthWeChat", false}});
     FakeAuthWebPages pages;
     AccountSettingsPresenter p(rig.services, rig.presenter, &pages, &rig.window);
@@ -259,7 +259,7 @@ void TstAccountPushPresenters::authorisationThatIsNotOkFails()
 void TstAccountPushPresenters::nickReminderAndLinks()
 {
     SettingsRig rig(m_root);
-    UserDefaults::setValue(ApiNetWorking::WebBaseUrlKey, "http://127.0.0.1:9/");
+    TestEnv::defaults().setValue(ApiNetWorking::WebBaseUrlKey, "http://127.0.0.1:9/");
     rig.storeRows({}, {{"nick", "旧名字"}, {"isOpenWeChatReminder", true}});
     FakeAuthWebPages pages;
     AccountSettingsPresenter p(rig.services, rig.presenter, &pages, &rig.window);
@@ -282,9 +282,9 @@ void TstAccountPushPresenters::nickReminderAndLinks()
     QCOMPARE(rig.urls.opened.size(), 2);
     const QUrl account = rig.urls.opened.at(0);
     // The signed-in link: the web site's auto-jump.
-    QVERIFY(account.toString().startsWith(ApiNetWorking::webBaseUrl() + "/oauth/autoJump"));
+    QVERIFY(account.toString().startsWith(rig.services.api->webBaseUrl() + "/oauth/autoJump"));
     QCOMPARE(rig.urls.opened.at(1).toString(),
-             ApiNetWorking::webBaseUrl() + "/weixintixing?v=mac_" + PlatformTool::appVersion());
+             rig.services.api->webBaseUrl() + "/weixintixing?v=mac_" + PlatformTool::appVersion());
 }
 
 void TstAccountPushPresenters::timeLists_data()
@@ -378,7 +378,7 @@ void TstAccountPushPresenters::checksBeforeTheProof()
     QFETCH(QString, message);
     QFETCH(int, proof);
     SettingsRig rig(m_root);
-    UserDefaults::setValue(ApiNetWorking::WebBaseUrlKey, "http://127.0.0.1:9/");
+    TestEnv::defaults().setValue(ApiNetWorking::WebBaseUrlKey, "http://127.0.0.1:9/");
     rig.storeRows({}, info);
     PushSettingsPresenter p(rig.services, rig.saver(), &rig.window);
     QSignalSpy wanted(&p, &PushSettingsPresenter::proofWanted);

@@ -98,9 +98,9 @@ void TstSettingsPresenters::savePattern()
     rig.storeRows(kSet, kInfo);
     rig.services.skins->addSkinToLocal();
     if (version.isEmpty())
-        UserDefaults::remove(SignInKeys::Version);
+        TestEnv::defaults().remove(SignInKeys::Version);
     else
-        UserDefaults::setValue(SignInKeys::Version, version);
+        TestEnv::defaults().setValue(SignInKeys::Version, version);
     const QString path = tab == "sync" ? "user/userInfo/modify" : "user/sysSet/modify";
     if (answer == int(Answer::Refuse))
         rig.s.service->setFault(path, StandinFault::replyCode(300, "不能修改"));
@@ -301,7 +301,7 @@ void TstSettingsPresenters::snapshotListAndRestore()
 {
     SettingsRig rig(m_root);
     rig.storeRows(kSet, kInfo);
-    UserDefaults::setValue(SignInKeys::Version, "12");
+    TestEnv::defaults().setValue(SignInKeys::Version, "12");
     SyncSettingsPresenter sync(rig.services, rig.saver(), &rig.window);
     QSignalSpy listed(&sync, &SyncSettingsPresenter::snapshotsChanged);
     QSignalSpy pulls(&rig.events, &AppEvents::syncPullNoteDatas);
@@ -345,7 +345,7 @@ void TstSettingsPresenters::snapshotListAndRestore()
     };
     QCOMPARE(busyShown(), 1);
     QCOMPARE(rig.s.feedback->busyCount(), 0);
-    QCOMPARE(UserDefaults::string(SignInKeys::Version), QStringLiteral("12"));
+    QCOMPARE(TestEnv::defaults().string(SignInKeys::Version), QStringLiteral("12"));
     QCOMPARE(pulls.count(), 0);
     QCOMPARE(rig.s.feedback->toasts(), QStringList());
 
@@ -357,7 +357,7 @@ void TstSettingsPresenters::snapshotListAndRestore()
              QJsonObject({{"snapshotDate", "2026/3/1 0:00:00"}, {"version", "12"}}));
     QTRY_COMPARE(pulls.count(), 1);
     QCOMPARE(pulls.at(0).at(0).toString(), QStringLiteral("0"));
-    QCOMPARE(UserDefaults::string(SignInKeys::Version), QStringLiteral("12"));
+    QCOMPARE(TestEnv::defaults().string(SignInKeys::Version), QStringLiteral("12"));
     QVERIFY(rig.services.account->restorePending());
     QCOMPARE(rig.s.feedback->busyCount(), 0);
     // The restore ends with a word.
@@ -472,7 +472,7 @@ void TstSettingsPresenters::onlyWhatWasSentIsStored()
     QJsonObject info = kInfo;
     info.insert("lockScreenPassword", "1234");
     rig.storeRows(kSet, info);
-    UserDefaults::setValue(SignInKeys::Version, "3");
+    TestEnv::defaults().setValue(SignInKeys::Version, "3");
     GeneralSettingsPresenter general(rig.services, rig.saver(), &rig.window);
     StandinFault once = StandinFault::replyCode(300, "不行");
     once.times = 1;
@@ -505,7 +505,7 @@ void TstSettingsPresenters::fontSizeStaysLocal()
     QCOMPARE(general.fontSizeIndex(), 1); // "14" until chosen
     QSignalSpy reloads(&rig.events, &AppEvents::notesListReloadDatas);
     general.chooseFontSize(3);
-    QCOMPARE(UserDefaults::string(SignInKeys::FontSize), QStringLiteral("18"));
+    QCOMPARE(TestEnv::defaults().string(SignInKeys::FontSize), QStringLiteral("18"));
     QCOMPARE(general.fontSizeIndex(), 3);
     QCOMPARE(reloads.count(), 1);
     QCOMPARE(reloads.at(0).at(0).value<NotesListReload>(), NotesListReload::all());
@@ -686,7 +686,7 @@ void TstSettingsPresenters::aboutVersionsAndPages()
 void TstSettingsPresenters::aboutLoadsAtEachShowingAndOpensPages()
 {
     SettingsRig rig(m_root);
-    UserDefaults::setValue(ApiNetWorking::WebBaseUrlKey, "http://127.0.0.1:9/");
+    TestEnv::defaults().setValue(ApiNetWorking::WebBaseUrlKey, "http://127.0.0.1:9/");
     AboutPresenter about(rig.services, &rig.window);
     QSignalSpy pages(&about, &AboutPresenter::pageWanted);
     about.loadTerminals();

@@ -81,9 +81,9 @@ void TstAccountPushEndToEnd::bindQQAndChangeTheAvatar()
 {
     Desk d(m_root);
     QVERIFY(d.open([&] {
-        UserDefaults::setValue(SignInKeys::UserId, d.rig.s.tester().userId);
+        TestEnv::defaults().setValue(SignInKeys::UserId, d.rig.s.tester().userId);
         // The stand-in serves the web site's pages too.
-        UserDefaults::setValue(ApiNetWorking::WebBaseUrlKey, d.rig.s.service->baseUrl().toString());
+        TestEnv::defaults().setValue(ApiNetWorking::WebBaseUrlKey, d.rig.s.service->baseUrl().toString());
     }));
     d.window->setAuthPages(&d.pages);
     QVERIFY(d.openSettings(SettingsWindowPresenter::AccountTab));
@@ -148,7 +148,7 @@ void TstAccountPushEndToEnd::digestWithPasswordAndPushWithCode()
     // No mobile number on the service: the password proves the digest.
     d.rig.s.tester().userInfo.insert("mobile", "");
     d.rig.s.tester().userInfo.insert("mobileBindStatus", 0);
-    QVERIFY(d.open([&] { UserDefaults::setValue(SignInKeys::UserId, d.rig.s.tester().userId); }));
+    QVERIFY(d.open([&] { TestEnv::defaults().setValue(SignInKeys::UserId, d.rig.s.tester().userId); }));
     QVERIFY(d.openSettings(SettingsWindowPresenter::PushTab));
     PushSettingsTab *tab = d.settings()->pushTab();
     QTRY_COMPARE(d.requests("user/sysSet"), 1);

@@ -95,7 +95,7 @@ void TstSettingsWindowEndToEnd::theSettingsStory()
     Classify *work = d.other->addCategory("工作");
     d.other->addNote(work, "甲");
     QVERIFY(d.open([&] {
-        UserDefaults::setValue(SignInKeys::UserId, d.rig.s.tester().userId);
+        TestEnv::defaults().setValue(SignInKeys::UserId, d.rig.s.tester().userId);
         QVERIFY(d.rig.services.skins->addSkinToLocal());
     }));
     QTRY_COMPARE(d.listed(), QStringList{"甲"});
@@ -221,7 +221,7 @@ void TstSettingsWindowEndToEnd::theLockPasswordFieldTakesDigitsAndSavesOnEnter()
     Desk d(m_root);
     d.other->addCategory("工作");
     d.rig.s.tester().userInfo.insert("lockScreenPassword", "2468");
-    QVERIFY(d.open([&] { UserDefaults::setValue(SignInKeys::UserId, d.rig.s.tester().userId); }));
+    QVERIFY(d.open([&] { TestEnv::defaults().setValue(SignInKeys::UserId, d.rig.s.tester().userId); }));
     // The store does not know the password yet: only the settings window's load brings it.
     if (UserInfo *info = d.rig.ctx()->findFirstWhere<UserInfo>()) {
         info->setLockScreenPassword(QString());

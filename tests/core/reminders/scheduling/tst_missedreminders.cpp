@@ -63,9 +63,10 @@ class TestMissedReminders : public QObject
     {
         m_run = std::make_unique<FakeUserNotificationCenter>();
         const Services &s = m_graph->services();
-        m_planner = std::make_unique<ReminderScheduler>(*ctx(), *m_run, *s.clock, *s.scheduler, [] {
-            return UserDefaults::string(QStringLiteral("userId"));
-        });
+        m_planner =
+            std::make_unique<ReminderScheduler>(*ctx(), *m_run, *s.clock, *s.scheduler, *s.defaults, [] {
+                return TestEnv::defaults().string(QStringLiteral("userId"));
+            });
         m_planner->start();
         m_planner->deliverMissed();
     }
@@ -89,8 +90,8 @@ private slots:
     void init()
     {
         QVERIFY(m_fx.open(now()));
-        UserDefaults::remove(PendingReminderJournal::key());
-        UserDefaults::setValue(QStringLiteral("userId"), QStringLiteral("42"));
+        TestEnv::defaults().remove(PendingReminderJournal::key());
+        TestEnv::defaults().setValue(QStringLiteral("userId"), QStringLiteral("42"));
         m_graph = std::make_unique<TestGraph>(m_fx, ProgramServices::Parts().use(&m_scheduler));
     }
 
@@ -191,12 +192,12 @@ private slots:
         else if (change == "cleared")
             n->remind()->setRemindActionType(3);
         else if (change == "user")
-            UserDefaults::setValue(QStringLiteral("userId"), QStringLiteral("43"));
+            TestEnv::defaults().setValue(QStringLiteral("userId"), QStringLiteral("43"));
         else if (change == "damaged")
-            UserDefaults::setValue(PendingReminderJournal::key(),
-                                   QStringLiteral("{\"userId\":\"42\",\"pending\":[{\"cId\":"));
+            TestEnv::defaults().setValue(PendingReminderJournal::key(),
+                                         QStringLiteral("{\"userId\":\"42\",\"pending\":[{\"cId\":"));
         else if (change == "out of range")
-            UserDefaults::setValue(
+            TestEnv::defaults().setValue(
                 PendingReminderJournal::key(),
                 QStringLiteral("{\"userId\":\"42\",\"pending\":[{\"cId\":\"c1\",\"due\":1e300}]}"));
         QVERIFY(ctx()->saveAndWait());
@@ -213,13 +214,13 @@ private slots:
         QVERIFY(ctx()->saveAndWait());
         startProgram();
         using Entry = PendingReminderJournal::Entry;
-        QCOMPARE(PendingReminderJournal::read(QStringLiteral("42")),
+        QCOMPARE(PendingReminderJournal::read(TestEnv::defaults(), QStringLiteral("42")),
                  (QList<Entry>{{"c1", at("2026/3/6 11:00:00")}, {"c2", at("2026/3/7 8:00:00")}}));
-        QVERIFY(PendingReminderJournal::read(QStringLiteral("43")).isEmpty());
+        QVERIFY(PendingReminderJournal::read(TestEnv::defaults(), QStringLiteral("43")).isEmpty());
 
         // A delivery is off the journal at once (a repetition moves on).
         Clock::setNow(at("2026/3/6 11:00:01"));
-        QCOMPARE(PendingReminderJournal::read(QStringLiteral("42")),
+        QCOMPARE(PendingReminderJournal::read(TestEnv::defaults(), QStringLiteral("42")),
                  (QList<Entry>{{"c2", at("2026/3/7 8:00:00")}}));
     }
 
@@ -247,7 +248,7 @@ private slots:
             m_planner->stop();
         quitProgram();
         using Entry = PendingReminderJournal::Entry;
-        QCOMPARE(PendingReminderJournal::read(QStringLiteral("42")),
+        QCOMPARE(PendingReminderJournal::read(TestEnv::defaults(), QStringLiteral("42")),
                  (QList<Entry>{{"c1", at("2026/3/6 10:30:00")}}));
 
         Clock::setNow(at("2026/3/6 10:45:00"));
@@ -264,21 +265,21 @@ private slots:
         m_scheduler.runDue();
         // Stands for what was written: it stays until the schedule changes.
         const QString written = QStringLiteral("{\"userId\":\"42\",\"pending\":[]}");
-        UserDefaults::setValue(PendingReminderJournal::key(), written);
+        TestEnv::defaults().setValue(PendingReminderJournal::key(), written);
 
         // A note without a reminder, and a full pass that finds everything as planned.
         m_fx.note(QStringLiteral("c2"), m_fx.category("k1", "工作"));
         QVERIFY(ctx()->saveAndWait());
         m_planner->reconcileAll();
         m_scheduler.runDue();
-        QCOMPARE(UserDefaults::string(PendingReminderJournal::key()), written);
+        QCOMPARE(TestEnv::defaults().string(PendingReminderJournal::key()), written);
 
         // Another signed-in user: the journal is theirs from the next pass on.
-        UserDefaults::setValue(QStringLiteral("userId"), QStringLiteral("43"));
+        TestEnv::defaults().setValue(QStringLiteral("userId"), QStringLiteral("43"));
         m_planner->reconcileAll();
         m_scheduler.runDue();
         using Entry = PendingReminderJournal::Entry;
-        QCOMPARE(PendingReminderJournal::read(QStringLiteral("43")),
+        QCOMPARE(PendingReminderJournal::read(TestEnv::defaults(), QStringLiteral("43")),
                  (QList<Entry>{{"c1", at("2026/3/6 11:00:00")}}));
 
         // A changed schedule is written once the event loop turns.
@@ -286,7 +287,7 @@ private slots:
         n->remind()->setRemindRealDateTime(QStringLiteral("2026/3/6 12:00:00"));
         QVERIFY(ctx()->saveAndWait());
         m_scheduler.runDue();
-        QCOMPARE(PendingReminderJournal::read(QStringLiteral("43")),
+        QCOMPARE(PendingReminderJournal::read(TestEnv::defaults(), QStringLiteral("43")),
                  (QList<Entry>{{"c1", at("2026/3/6 12:00:00")}}));
     }
 };

@@ -130,9 +130,9 @@ private:
     void storeLast(const Transition &t)
     {
         if (t.lastType != absent)
-            UserDefaults::setValue("lastWiFiType", QString::number(t.lastType));
+            TestEnv::defaults().setValue("lastWiFiType", QString::number(t.lastType));
         if (!t.lastName.isNull())
-            UserDefaults::setValue("lastWiFiName", t.lastName);
+            TestEnv::defaults().setValue("lastWiFiName", t.lastName);
     }
 
     // The identifiers of every notification scheduled so far, in order.
@@ -312,8 +312,9 @@ private slots:
         const QString lastType =
             change.status < 0 ? (change.lastType == absent ? QString() : QString::number(change.lastType))
                               : QString::number(change.status);
-        QCOMPARE(UserDefaults::string("lastWiFiType"), lastType);
-        QCOMPARE(UserDefaults::string("lastWiFiName"), joined || switched ? change.name : change.lastName);
+        QCOMPARE(TestEnv::defaults().string("lastWiFiType"), lastType);
+        QCOMPARE(TestEnv::defaults().string("lastWiFiName"),
+                 joined || switched ? change.name : change.lastName);
     }
 
     // A new network name reported while on Wi-Fi: lastType/status are the stored
@@ -405,9 +406,9 @@ private slots:
             switched ? QStringList{"NotesListReloadDatas=NoteListReloadTypeAll", "SyncPushNoteDatas="}
                      : QStringList{};
         QCOMPARE(spy.events, expected);
-        QCOMPARE(UserDefaults::string("lastWiFiName"), switched ? change.name : change.lastName);
+        QCOMPARE(TestEnv::defaults().string("lastWiFiName"), switched ? change.name : change.lastName);
         const QString lastType = change.lastType == absent ? QString() : QString::number(change.lastType);
-        QCOMPARE(UserDefaults::string("lastWiFiType"), lastType);
+        QCOMPARE(TestEnv::defaults().string("lastWiFiType"), lastType);
     }
 
     // Office, straight to Home, then off: the leave of Office and the join of Home
@@ -419,7 +420,7 @@ private slots:
         addNote("leaveHome", rem("34", 1));
         addNote("joinOffice", rem("12", 0));
         QVERIFY(ctx()->saveAndWait());
-        UserDefaults::setValue("lastWiFiType", "0");
+        TestEnv::defaults().setValue("lastWiFiType", "0");
         status().registerNetwork();
         EventRecorder spy(m_graph->services().events.get());
 
@@ -429,18 +430,18 @@ private slots:
 
         // Roaming passes through no association at all before the new network.
         m_monitor->setCurrentWiFiName("");
-        QCOMPARE(UserDefaults::string("lastWiFiName"), QString("Office"));
+        QCOMPARE(TestEnv::defaults().string("lastWiFiName"), QString("Office"));
         m_monitor->change(2, "Home");
         QCOMPARE(scheduledIds(), QStringList({"joinOffice", "leaveOffice", "joinHome"}));
-        QCOMPARE(UserDefaults::string("lastWiFiName"), QString("Home"));
-        QCOMPARE(UserDefaults::string("lastWiFiType"), QString("2"));
+        QCOMPARE(TestEnv::defaults().string("lastWiFiName"), QString("Home"));
+        QCOMPARE(TestEnv::defaults().string("lastWiFiType"), QString("2"));
         QCOMPARE(spy.events.size(), 4);
 
         m_monitor->change(0, "");
         QCOMPARE(scheduledIds(), QStringList({"joinOffice", "leaveOffice", "joinHome", "leaveHome"}));
         QCOMPARE(spy.events.size(), 5);
         QVERIFY(!ctx()->hasChanges());
-        QCOMPARE(UserDefaults::string("lastWiFiType"), QString("0"));
+        QCOMPARE(TestEnv::defaults().string("lastWiFiType"), QString("0"));
     }
 
     // Switching back and forth: each armed reminder fires once; once per switch
@@ -461,7 +462,7 @@ private slots:
         QCOMPARE(scheduledIds(), QStringList({"c3", "c1", "c2"}));
         // The monitor's signal switches; the same name handed in again does not.
         QCOMPARE(spy.events.size(), 20 * 2);
-        QCOMPARE(UserDefaults::string("lastWiFiName"), QString("Office"));
+        QCOMPARE(TestEnv::defaults().string("lastWiFiName"), QString("Office"));
     }
 
     // The monitor said another network while the program was not running.
@@ -470,14 +471,14 @@ private slots:
         addNote("leaveOffice", rem("12", 1));
         addNote("joinHome", rem("34", 0));
         QVERIFY(ctx()->saveAndWait());
-        UserDefaults::setValue("lastWiFiType", "2");
-        UserDefaults::setValue("lastWiFiName", "Office");
+        TestEnv::defaults().setValue("lastWiFiType", "2");
+        TestEnv::defaults().setValue("lastWiFiName", "Office");
         m_monitor->change(2, "Home");
         status().registerNetwork();
         QCOMPARE(center()->scheduleLog().size(), 2);
         QCOMPARE(center()->scheduleLog().at(0).identifier, QString("leaveOffice"));
         QCOMPARE(center()->scheduleLog().at(1).identifier, QString("joinHome"));
-        QCOMPARE(UserDefaults::string("lastWiFiName"), QString("Home"));
+        QCOMPARE(TestEnv::defaults().string("lastWiFiName"), QString("Home"));
     }
 
     void silenceWindowFollowsTheClock()
@@ -569,8 +570,8 @@ private slots:
         QVERIFY(ctx()->saveAndWait());
 
         // The previous run ended on Wi-Fi: starting on Wi-Fi again fires nothing.
-        UserDefaults::setValue("lastWiFiType", "2");
-        UserDefaults::setValue("lastWiFiName", "Office");
+        TestEnv::defaults().setValue("lastWiFiType", "2");
+        TestEnv::defaults().setValue("lastWiFiName", "Office");
         m_monitor->change(2, "Office");
         status().registerNetwork();
         QVERIFY(center()->scheduleLog().isEmpty());
@@ -578,7 +579,7 @@ private slots:
         m_monitor->change(1, "");
         QCOMPARE(center()->scheduleLog().size(), 1);
         QCOMPARE(center()->scheduleLog().constLast().identifier, QString("c2"));
-        QCOMPARE(UserDefaults::string("lastWiFiType"), QString("1"));
+        QCOMPARE(TestEnv::defaults().string("lastWiFiType"), QString("1"));
 
         // Registering again does not double the handling.
         status().registerNetwork();
@@ -588,18 +589,18 @@ private slots:
 
         status().unregisterNetwork();
         m_monitor->change(0, "");
-        QCOMPARE(UserDefaults::string("lastWiFiType"), QString("2"));
+        QCOMPARE(TestEnv::defaults().string("lastWiFiType"), QString("2"));
     }
 
     void startingOnWiFiAfterARunOffWiFiFiresTheJoinReminders()
     {
         addNote("c1", rem("12", 0));
         QVERIFY(ctx()->saveAndWait());
-        UserDefaults::setValue("lastWiFiType", "0");
+        TestEnv::defaults().setValue("lastWiFiType", "0");
         m_monitor->change(2, "Office");
         status().registerNetwork();
         QCOMPARE(center()->scheduleLog().size(), 1);
-        QCOMPARE(UserDefaults::string("lastWiFiName"), QString("Office"));
+        QCOMPARE(TestEnv::defaults().string("lastWiFiName"), QString("Office"));
     }
 
     // The pieces always have their store; what is left of "no store" is a row that
@@ -609,7 +610,7 @@ private slots:
         m_monitor->setCurrentWiFiName("Office");
         status().networkStatusDidChange(2);
         QVERIFY(center()->scheduleLog().isEmpty());
-        QCOMPARE(UserDefaults::string("lastWiFiType"), QString("2"));
+        QCOMPARE(TestEnv::defaults().string("lastWiFiType"), QString("2"));
         QCOMPARE(WiFiRemindManager::getWiFiNamesWithWiFiIds(nullptr, "12"), QString("任意无线"));
         QVERIFY(reminds().addUserNotificationWiFiRemindWithDateTime("", "0", 0, 0, "Office"));
     }
@@ -677,7 +678,7 @@ private slots:
         checkFired(leave);
         QCOMPARE(spy.events.size(), 100 + 75);
         QVERIFY(!ctx()->hasChanges());
-        QCOMPARE(UserDefaults::string("lastWiFiType"), QString("0"));
+        QCOMPARE(TestEnv::defaults().string("lastWiFiType"), QString("0"));
     }
 
     void aNoteDeletedBetweenTransitionsNeverFires()
@@ -720,13 +721,13 @@ private slots:
         m_monitor->setCurrentWiFiName("咖啡馆");
         status().networkStatusDidChange(2);
         {
-            QSettings disk(UserDefaults::storagePath(), QSettings::IniFormat);
+            QSettings disk(TestEnv::defaults().storagePath(), QSettings::IniFormat);
             QCOMPARE(disk.value("lastWiFiType").toString(), QString("2"));
             QCOMPARE(disk.value("lastWiFiName").toString(), QString("咖啡馆"));
         }
         status().networkStatusDidChange(-1);
         status().networkStatusDidChange(0);
-        QSettings disk(UserDefaults::storagePath(), QSettings::IniFormat);
+        QSettings disk(TestEnv::defaults().storagePath(), QSettings::IniFormat);
         QCOMPARE(disk.value("lastWiFiType").toString(), QString("0"));
         QCOMPARE(disk.value("lastWiFiName").toString(), QString("咖啡馆"));
     }

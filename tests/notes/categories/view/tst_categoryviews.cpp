@@ -302,9 +302,10 @@ QNetworkReply *fetch(QNetworkAccessManager &web, const QUrl &url, const QByteArr
 void TstCategoryViews::lockPasswordSetOnTheAccountPage()
 {
     Window w(m_root);
-    UserDefaults::setValue(ApiNetWorking::WebBaseUrlKey, w.rig.s.service->baseUrl().toString().chopped(1));
+    TestEnv::defaults().setValue(ApiNetWorking::WebBaseUrlKey,
+                                 w.rig.s.service->baseUrl().toString().chopped(1));
     // The login window's sign-in fetches the key of the signed links; the rig signs in without it.
-    UserDefaults::setValue(SignInKeys::AutoJumpToken, w.rig.s.service->state().autoJumpKey);
+    TestEnv::defaults().setValue(SignInKeys::AutoJumpToken, w.rig.s.service->state().autoJumpKey);
     // No lock password yet: "确定" on the question opens the account page through the signed link.
     QTest::mouseClick(w.window->column()->lockButton(), Qt::LeftButton);
     QTRY_COMPARE(w.rig.urls.opened.size(), 1);
