@@ -19,8 +19,8 @@ Context::Context(StoreShared &shared, Store *store, Kind kind)
 
 Context::~Context()
 {
-    if (m_rows.shared().mainRows == &m_rows)
-        m_rows.shared().mainRows = nullptr;
+    if (m_rows.storeShared().mainRows == &m_rows)
+        m_rows.storeShared().mainRows = nullptr;
 }
 
 ManagedObject *Context::createObject(const EntityDescription &entity)

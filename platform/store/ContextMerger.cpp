@@ -21,7 +21,7 @@ void ContextMerger::deliver(const ChangeSet &changes)
     }
     if (rows.kind() != ContextKind::Background)
         return;
-    ContextRows *main = rows.shared().mainRows;
+    ContextRows *main = rows.storeShared().mainRows;
     if (!main || main == &rows)
         return;
     if (QThread::currentThread() == main->owner()->thread())
@@ -33,7 +33,7 @@ void ContextMerger::deliver(const ChangeSet &changes)
                 ContextMerger(*main).merge(changes);
                 // The rows' values here are mostly their last copies once this context
                 // is gone; freeing those of a large import would stall the main thread.
-                main->shared().pool.start([spent = std::move(changes)] {});
+                main->storeShared().pool.start([spent = std::move(changes)] {});
             },
             Qt::QueuedConnection);
 }

@@ -359,7 +359,8 @@ ManagedObject *ContextRows::toOne(const ManagedObject *o, int relIndex)
     // The key lives on the other side.
     if (rel.inverseSlot < 0)
         return nullptr;
-    const QList<ManagedObject *> holders = ContextQuery(*this).query(*rel.target, rel.inverseSlot, r.pk, true);
+    const QList<ManagedObject *> holders =
+        ContextQuery(*this).query(*rel.target, rel.inverseSlot, r.pk, true);
     return holders.isEmpty() ? nullptr : holders.first();
 }
 

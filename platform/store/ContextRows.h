@@ -7,8 +7,8 @@
 #include <QVariant>
 
 #include <functional>
-#include <utility>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class Context;
@@ -44,7 +44,7 @@ public:
     ContextRows(const ContextRows &) = delete;
     ContextRows &operator=(const ContextRows &) = delete;
 
-    StoreShared &shared() const { return m_shared; }
+    StoreShared &storeShared() const { return m_shared; }
     const Model &model() const;
     ContextKind kind() const { return m_kind; }
     Context *context() const { return m_context; }

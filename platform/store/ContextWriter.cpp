@@ -57,7 +57,7 @@ SaveResult ContextWriter::save()
     if (!m_db->exec(QStringLiteral("BEGIN IMMEDIATE")))
         return SaveResult::failure("cannot start a transaction: " + m_db->lastError());
     // Drawn under the write lock: revisions grow in the order saves are committed.
-    const qint64 revision = m_rows.shared().drawRevision();
+    const qint64 revision = m_rows.storeShared().drawRevision();
     if (const QString error = writeRows(revision); !error.isEmpty())
         return m_cancelled ? cancelled(true) : fail(error);
     if (m_encoder.joinable())
