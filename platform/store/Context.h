@@ -42,6 +42,7 @@
 // - Objects belong to their context; hand rows to another context by objectId().
 // - A context is used from one thread at a time.
 
+#include "platform/store/ContextRows.h"
 #include "platform/store/EntityDescription.h"
 #include "platform/store/FetchRequest.h"
 #include "platform/store/FetchedValues.h"
@@ -60,24 +61,20 @@
 #include <vector>
 
 class Store;
-class SqliteConnection;
-struct EntityState;
+struct StoreShared;
 
 class Context : public QObject
 {
     Q_OBJECT
 public:
-    enum class Kind
-    {
-        Main,
-        Private,
-        Background
-    };
+    using Kind = ContextKind;
 
+    // Made by the store (Store::mainContext(), newContext(), saveInBackground()).
+    Context(StoreShared &shared, Store *store, Kind kind);
     ~Context() override;
 
     Store *store() const { return m_store; }
-    Kind kind() const { return m_kind; }
+    Kind kind() const { return m_rows.kind(); }
 
     // ---- generic API (entity by description) ----
     ManagedObject *createObject(const EntityDescription &entity);
@@ -113,10 +110,16 @@ public:
     bool hasChanges() const;
     // Row objects this context holds: live rows, pending deletions, and rows gone in
     // the current event (those are freed when it ends).
-    int objectCount() const { return int(m_owned.size()); }
+    int objectCount() const { return m_rows.objectCount(); }
     // Writes every pending change in one transaction. On failure nothing is written,
     // the pending changes stay, and the error is logged and returned.
     SaveResult saveAndWait();
+    // A save of this context asks `cancelled` before it takes the write lock and
+    // between its chunks of rows; once it answers true the save rolls its transaction
+    // back and fails like any failed save (nothing written, the changes stay
+    // pending). A logout uses it so that it need not wait for a large import's
+    // write. Asked on the saving thread.
+    void setSaveCancel(std::function<bool()> cancelled) { m_rows.setSaveCancel(std::move(cancelled)); }
     // Drops every pending change: inserted objects become deleted, changed ones get
     // their stored values back, pending deletions are undone.
     void rollback();
@@ -124,7 +127,12 @@ public:
     // Marks the next successful save as one that replaced the account's data (a full
     // pull or a restore): the change set it produces carries `replaced`, also when
     // the save wrote nothing. Typically called by a background block before it ends.
-    void markReplaced() { m_replaced = true; }
+    void markReplaced() { m_rows.markReplaced(); }
+
+    // A background block reads one snapshot of the file in one read transaction, so
+    // its many small lookups take no lock each; a save ends it first.
+    void beginReading() { m_rows.beginReading(); }
+    void endReading() { m_rows.endReading(); }
 
     // ---- typed API ----
     template <class T> T *create() { return static_cast<T *>(createObject(T::entity())); }
@@ -231,16 +239,6 @@ signals:
     void changesSaved(const StoreChanges &changes);
 
 private:
-    friend class Store;
-    friend class ManagedObject;
-    // The parts of a context's work, each in a class of its own.
-    friend class ContextQuery;
-    friend class ContextWriter;
-    friend class ContextMerger;
-    friend struct EntityState;
-
-    Context(Store *store, Kind kind);
-
     template <class T> static QList<T *> cast(const QList<ManagedObject *> &in)
     {
         QList<T *> out;
@@ -250,49 +248,6 @@ private:
         return out;
     }
 
-    EntityState &state(int entity);
-    // A relationship resolved once (relationships are named in the model; looking the
-    // names up on every access costs a hash and text comparisons).
-    struct Relation
-    {
-        const EntityDescription *target = nullptr; // nullptr when the model lacks it
-        int slot = -1;                             // of the key on this side, else -1
-        int inverse = -1;                          // the inverse's index in the target
-        int inverseSlot = -1;                      // of the key on the target's side, else -1
-        bool inverseToMany = false;
-    };
-    const Relation &relation(int entity, int relIndex) const;
-    ManagedObject *registered(int entity, qint64 pk) const;
-    ManagedObject *materialise(const EntityDescription &e, qint64 pk, QList<QVariant> values,
-                               qint64 revision);
-    ManagedObject *objectForKey(int entity, qint64 pk);
-    void objectWillChange(ManagedObject *o, int slot, const QVariant &oldValue);
-    // A query has built a value index over the entity's pending rows, which every
-    // change of such a row must follow.
-    bool hasValueIndex(int entity) const;
-    // A changed row whose slots all hold their stored values again.
-    void objectSettled(ManagedObject *o);
-    void cascadeDelete(ManagedObject *o, QSet<ManagedObject *> &seen);
-    void markGone(ManagedObject *o);
-    // A row object that no finder returns any more is freed once the current event
-    // has ended.
-    void retire(ManagedObject *o);
-    void releaseGone();
-    // Reads the row's stored values into the slots without pending changes; false
-    // when the file no longer holds the row.
-    bool refresh(ManagedObject *o);
-    // A background block reads one snapshot of the file in one read transaction, so
-    // its many small lookups take no lock each; a save ends it first.
-    void beginReading();
-    void endReading();
-
     Store *m_store;
-    Kind m_kind;
-    bool m_reading = false;
-    bool m_replaced = false;
-    std::unique_ptr<SqliteConnection> m_db;
-    std::vector<std::unique_ptr<ManagedObject>> m_owned;
-    QSet<ManagedObject *> m_gone; // retired, freed by releaseGone()
-    bool m_releaseQueued = false;
-    std::vector<std::unique_ptr<EntityState>> m_states;
+    ContextRows m_rows;
 };

@@ -2,7 +2,7 @@
 
 #include "platform/store/ChangeSet.h"
 
-class Context;
+class ContextRows;
 
 // Hands the change set of a save on: the main context announces its own, a
 // background context's goes to the main context (at once on the main thread, else
@@ -13,7 +13,7 @@ class Context;
 class ContextMerger
 {
 public:
-    explicit ContextMerger(Context &context) : m_context(context) {}
+    explicit ContextMerger(ContextRows &rows) : m_rows(rows) {}
 
     // The context has saved these changes.
     void deliver(const ChangeSet &changes);
@@ -21,5 +21,5 @@ public:
     void merge(const ChangeSet &changes);
 
 private:
-    Context &m_context;
+    ContextRows &m_rows;
 };

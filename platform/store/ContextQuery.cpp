@@ -2,9 +2,10 @@
 
 #include "platform/store/AttributeValue.h"
 #include "platform/store/EntityState.h"
+#include "platform/store/ManagedObject.h"
+#include "platform/store/Model.h"
 #include "platform/store/RowReader.h"
 #include "platform/store/SqliteConnection.h"
-#include "platform/store/Store.h"
 
 #include <QDebug>
 #include <QVarLengthArray>
@@ -15,15 +16,12 @@
 #include <tuple>
 #include <utility>
 
-ContextQuery::ContextQuery(Context &context)
-    : m_context(context), m_store(context.m_store), m_db(context.m_db.get())
-{
-}
+ContextQuery::ContextQuery(ContextRows &rows) : m_rows(rows), m_model(rows.model()), m_db(rows.db()) {}
 
 QList<ManagedObject *> ContextQuery::query(const EntityDescription &entity, int slot, const QVariant &value,
                                            bool firstOnly)
 {
-    const EntityDescription &e = m_store->model().entityAt(entity.index);
+    const EntityDescription &e = m_model.entityAt(entity.index);
     EntityState &st = state(e.index);
     QList<ManagedObject *> out;
 
@@ -39,18 +37,18 @@ QList<ManagedObject *> ContextQuery::query(const EntityDescription &entity, int 
         // A row made in this context that no row has pointed at yet: nothing holds it.
         if (!key.isNull() && st.slotTarget.at(slot) >= 0) {
             const ManagedObject *target = registered(st.slotTarget.at(slot), key.toLongLong());
-            if (target && target->isUnreferencedNew())
+            if (target && target->storeRow().isUnreferencedNew())
                 return {};
         }
         if (const ValueIndex::Holders *holders = st.dirtyIndex.holders(slot, key, st.dirty)) {
             for (ManagedObject *o : *holders) {
-                if (!o->m_deleted)
+                if (!o->storeRow().deleted)
                     out.append(o);
             }
         }
     } else {
         for (ManagedObject *o : std::as_const(st.dirty)) {
-            if (!o->m_deleted)
+            if (!o->storeRow().deleted)
                 out.append(o);
         }
     }
@@ -62,7 +60,7 @@ QList<ManagedObject *> ContextQuery::query(const EntityDescription &entity, int 
     bool fileMayHold = true;
     if (slot >= 0 && !key.isNull() && st.slotTarget.at(slot) >= 0) {
         const ManagedObject *target = registered(st.slotTarget.at(slot), key.toLongLong());
-        fileMayHold = !(target && target->m_inserted);
+        fileMayHold = !(target && target->storeRow().inserted);
     }
 
     if (m_db && fileMayHold) {
@@ -94,7 +92,7 @@ QList<ManagedObject *> ContextQuery::query(const EntityDescription &entity, int 
             while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
                 const qint64 pk = sqlite3_column_int64(stmt, 0);
                 if (ManagedObject *o = st.registered.value(pk, nullptr)) {
-                    if (o->m_deleted || st.dirty.contains(o))
+                    if (o->storeRow().deleted || st.dirty.contains(o))
                         continue;
                     out.append(o);
                 } else {
@@ -112,7 +110,9 @@ QList<ManagedObject *> ContextQuery::query(const EntityDescription &entity, int 
     }
 
     // The file's rows came in key order: only the pending ones need sorting.
-    const auto byKey = [](const ManagedObject *a, const ManagedObject *b) { return a->m_pk < b->m_pk; };
+    const auto byKey = [](const ManagedObject *a, const ManagedObject *b) {
+        return a->storeRow().pk < b->storeRow().pk;
+    };
     if (pendingCount > 0) {
         std::sort(out.begin(), out.begin() + pendingCount, byKey);
         std::inplace_merge(out.begin(), out.begin() + pendingCount, out.end(), byKey);
@@ -132,7 +132,8 @@ void ContextQuery::sortByKey(const EntityDescription &entity, QList<ManagedObjec
     }
     const AttributeType type = RowReader::slotType(entity, slot);
     std::stable_sort(rows.begin(), rows.end(), [&](const ManagedObject *a, const ManagedObject *b) {
-        const int c = AttributeValue::compare(a->m_values.at(slot), b->m_values.at(slot), type);
+        const int c =
+            AttributeValue::compare(a->storeRow().values.at(slot), b->storeRow().values.at(slot), type);
         return ascending ? c < 0 : c > 0;
     });
 }
@@ -174,7 +175,7 @@ ManagedObject *ContextQuery::rowFromStatement(const EntityDescription &e, sqlite
     const qint64 pk = sqlite3_column_int64(stmt, 0);
     if (ManagedObject *o = st.registered.value(pk, nullptr)) {
         // Rows with pending changes are judged by their values in memory.
-        *pending = o->m_deleted || st.dirty.contains(o);
+        *pending = o->storeRow().deleted || st.dirty.contains(o);
         return o;
     }
     *pending = false;
@@ -185,7 +186,7 @@ ManagedObject *ContextQuery::rowFromStatement(const EntityDescription &e, sqlite
 
 QList<ManagedObject *> ContextQuery::fetch(const EntityDescription &entity, const FetchRequest &request)
 {
-    const EntityDescription &e = m_store->model().entityAt(entity.index);
+    const EntityDescription &e = m_model.entityAt(entity.index);
     EntityState &st = state(e.index);
     QString error;
     const std::optional<Predicate::Compiled> where = request.where.compile(e, &error);
@@ -209,7 +210,7 @@ QList<ManagedObject *> ContextQuery::fetch(const EntityDescription &entity, cons
 
     QList<ManagedObject *> pending;
     for (ManagedObject *o : std::as_const(st.dirty)) {
-        if (!o->m_deleted && where->test(o->m_values))
+        if (!o->storeRow().deleted && where->test(o->storeRow().values))
             pending.append(o);
     }
     QList<ManagedObject *> stored;
@@ -245,7 +246,7 @@ QList<ManagedObject *> ContextQuery::fetch(const EntityDescription &entity, cons
 
     QList<ManagedObject *> out;
     auto before = [&keys](const ManagedObject *a, const ManagedObject *b) {
-        return sortsBefore(a, a->m_values, b, b->m_values, keys);
+        return sortsBefore(a, a->storeRow().values, b, b->storeRow().values, keys);
     };
     if (request.limit < 0) {
         stored += pending;
@@ -266,7 +267,7 @@ QList<ManagedObject *> ContextQuery::fetch(const EntityDescription &entity, cons
 
 int ContextQuery::count(const EntityDescription &entity, const Predicate &predicate)
 {
-    const EntityDescription &e = m_store->model().entityAt(entity.index);
+    const EntityDescription &e = m_model.entityAt(entity.index);
     EntityState &st = state(e.index);
     QString error;
     const std::optional<Predicate::Compiled> where = predicate.compile(e, &error);
@@ -276,7 +277,7 @@ int ContextQuery::count(const EntityDescription &entity, const Predicate &predic
     }
     int n = 0;
     for (ManagedObject *o : std::as_const(st.dirty)) {
-        if (!o->m_deleted && where->test(o->m_values))
+        if (!o->storeRow().deleted && where->test(o->storeRow().values))
             ++n;
     }
     if (!m_db)
@@ -317,10 +318,10 @@ QHash<ManagedObject *, ManagedObject *> ContextQuery::fetchToOne(const QList<Man
     QHash<ManagedObject *, ManagedObject *> out;
     if (rows.isEmpty())
         return out;
-    const EntityDescription &e = *rows.first()->m_entity;
+    const EntityDescription &e = *rows.first()->storeRow().entity;
     const int r = e.relationshipIndex(relationship);
     const RelationshipDef *rel = r >= 0 ? &e.relationships.at(r) : nullptr;
-    const EntityDescription *target = rel ? m_store->model().entity(rel->target) : nullptr;
+    const EntityDescription *target = rel ? m_model.entity(rel->target) : nullptr;
     if (!target || rel->toMany) {
         qWarning().noquote() << "store:" << e.name << "has no to-one relationship" << relationship;
         return out;
@@ -328,7 +329,7 @@ QHash<ManagedObject *, ManagedObject *> ContextQuery::fetchToOne(const QList<Man
     EntityState &ts = state(target->index);
     QList<ManagedObject *> live;
     for (ManagedObject *o : rows) {
-        if (o && o->m_context == &m_context && o->m_entity == &e && !o->m_deleted)
+        if (o && o->storeRow().rows == &m_rows && o->storeRow().entity == &e && !o->storeRow().deleted)
             live.append(o);
     }
 
@@ -383,12 +384,12 @@ QHash<ManagedObject *, ManagedObject *> ContextQuery::fetchToOne(const QList<Man
         out.reserve(live.size());
         QList<qint64> keys;
         for (ManagedObject *o : std::as_const(live)) {
-            const QVariant &key = o->m_values.at(slot);
+            const QVariant &key = o->storeRow().values.at(slot);
             if (key.isNull())
                 continue;
             const qint64 pk = key.toLongLong();
             if (ManagedObject *t = registered(target->index, pk)) {
-                if (!t->m_deleted)
+                if (!t->storeRow().deleted)
                     out.insert(o, t);
             } else {
                 if (!wanted.contains(pk))
@@ -399,7 +400,7 @@ QHash<ManagedObject *, ManagedObject *> ContextQuery::fetchToOne(const QList<Man
         select(
             0, keys, [&wanted](qint64 key) { return wanted.contains(key); },
             [&](ManagedObject *t) {
-                for (auto [it, end] = wanted.equal_range(t->m_pk); it != end; ++it)
+                for (auto [it, end] = wanted.equal_range(t->storeRow().pk); it != end; ++it)
                     out.insert(*it, t);
             });
         return out;
@@ -412,18 +413,18 @@ QHash<ManagedObject *, ManagedObject *> ContextQuery::fetchToOne(const QList<Man
         return out;
     QHash<qint64, ManagedObject *> byKey;
     for (ManagedObject *o : std::as_const(live))
-        byKey.insert(o->m_pk, o);
+        byKey.insert(o->storeRow().pk, o);
     QHash<qint64, ManagedObject *> found;
     auto offer = [&](ManagedObject *t) {
-        const QVariant &key = t->m_values.at(inverseSlot);
+        const QVariant &key = t->storeRow().values.at(inverseSlot);
         if (key.isNull() || !byKey.contains(key.toLongLong()))
             return;
         ManagedObject *&held = found[key.toLongLong()];
-        if (!held || t->m_pk < held->m_pk)
+        if (!held || t->storeRow().pk < held->storeRow().pk)
             held = t;
     };
     for (ManagedObject *t : std::as_const(ts.dirty)) {
-        if (!t->m_deleted)
+        if (!t->storeRow().deleted)
             offer(t);
     }
     select(
@@ -437,7 +438,7 @@ FetchedValues ContextQuery::fetchValues(const EntityDescription &entity, const P
                                         const QStringList &names)
 {
     FetchedValues out;
-    const Model &model = m_store->model();
+    const Model &model = m_model;
     const EntityDescription &e = model.entityAt(entity.index);
     EntityState &st = state(e.index);
     QString error;
@@ -496,7 +497,8 @@ FetchedValues ContextQuery::fetchValues(const EntityDescription &entity, const P
     auto fromTarget = [&](int join, ManagedObject *t, QVariant *values) {
         for (int c = 0; c < width; ++c) {
             if (columns.at(c).join == join)
-                values[c] = t && !t->m_deleted ? t->m_values.at(columns.at(c).slot) : QVariant();
+                values[c] =
+                    t && !t->storeRow().deleted ? t->storeRow().values.at(columns.at(c).slot) : QVariant();
         }
     };
     // The joined values of a row holding this key of the join's target.
@@ -504,13 +506,13 @@ FetchedValues ContextQuery::fetchValues(const EntityDescription &entity, const P
         return key > 0 ? objectForKey(joins.at(join).target->index, key) : nullptr;
     };
     auto keyIn = [](const ManagedObject *o, int slot) {
-        const QVariant &key = o->m_values.at(slot);
+        const QVariant &key = o->storeRow().values.at(slot);
         return key.isNull() ? qint64(0) : key.toLongLong();
     };
     auto fromObject = [&](ManagedObject *o, QVariant *values) {
         for (int c = 0; c < width; ++c) {
             if (columns.at(c).join < 0)
-                values[c] = o->m_values.at(columns.at(c).slot);
+                values[c] = o->storeRow().values.at(columns.at(c).slot);
         }
         for (int j = 0; j < joins.size(); ++j)
             fromTarget(j, targetOf(j, keyIn(o, joins.at(j).via)), values);
@@ -519,9 +521,9 @@ FetchedValues ContextQuery::fetchValues(const EntityDescription &entity, const P
     QList<qint64> pendingKeys;
     QList<QVariant> pendingValues;
     for (ManagedObject *o : std::as_const(st.dirty)) {
-        if (o->m_deleted || !where->test(o->m_values))
+        if (o->storeRow().deleted || !where->test(o->storeRow().values))
             continue;
-        pendingKeys.append(o->m_pk);
+        pendingKeys.append(o->storeRow().pk);
         pendingValues.resize(pendingValues.size() + width);
         fromObject(o, pendingValues.data() + pendingValues.size() - width);
     }
@@ -546,14 +548,14 @@ FetchedValues ContextQuery::fetchValues(const EntityDescription &entity, const P
             while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
                 const qint64 pk = sqlite3_column_int64(stmt, 0);
                 ManagedObject *o = st.registered.value(pk, nullptr);
-                if (o && (o->m_deleted || st.dirty.contains(o)))
+                if (o && (o->storeRow().deleted || st.dirty.contains(o)))
                     continue; // judged in memory above
                 out.keys.append(pk);
                 out.values.resize(out.values.size() + width);
                 QVariant *values = out.values.data() + out.values.size() - width;
                 for (int c = 0; c < width; ++c) {
                     if (columns.at(c).join < 0)
-                        values[c] = o ? o->m_values.at(columns.at(c).slot)
+                        values[c] = o ? o->storeRow().values.at(columns.at(c).slot)
                                       : RowReader::readSlot(stmt, c + 1, e, columns.at(c).slot);
                 }
                 for (int j = 0; j < joins.size(); ++j) {
@@ -625,7 +627,7 @@ void ContextQuery::sortRows(QList<ManagedObject *> &rows,
     for (ManagedObject *o : std::as_const(rows)) {
         Row row{o, {}};
         for (const auto &[slot, type, ascending] : keys) {
-            const QVariant &v = o->m_values.at(slot);
+            const QVariant &v = o->storeRow().values.at(slot);
             Value value;
             value.null = !v.isValid() || v.isNull();
             if (!value.null) {
@@ -664,7 +666,7 @@ void ContextQuery::sortRows(QList<ManagedObject *> &rows,
             if (c != 0)
                 return ascending ? c < 0 : c > 0;
         }
-        return a.object->m_pk < b.object->m_pk;
+        return a.object->storeRow().pk < b.object->storeRow().pk;
     });
     for (size_t i = 0; i < decorated.size(); ++i)
         rows[qsizetype(i)] = decorated[i].object;

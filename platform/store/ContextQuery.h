@@ -1,6 +1,8 @@
 #pragma once
 
-#include "platform/store/Context.h"
+#include "platform/store/ContextRows.h"
+#include "platform/store/FetchRequest.h"
+#include "platform/store/FetchedValues.h"
 
 #include <QHash>
 #include <QList>
@@ -9,6 +11,7 @@
 #include <QVariant>
 
 #include <tuple>
+#include <utility>
 
 class SqliteConnection;
 struct EntityState;
@@ -22,7 +25,7 @@ struct sqlite3_stmt;
 class ContextQuery
 {
 public:
-    explicit ContextQuery(Context &context);
+    explicit ContextQuery(ContextRows &rows);
 
     // The rows whose slot holds the value (every row for slot -1), in key order; at
     // most one with firstOnly.
@@ -39,13 +42,13 @@ public:
                           bool ascending);
 
 private:
-    EntityState &state(int entity) { return m_context.state(entity); }
-    ManagedObject *registered(int entity, qint64 pk) const { return m_context.registered(entity, pk); }
+    EntityState &state(int entity) { return m_rows.state(entity); }
+    ManagedObject *registered(int entity, qint64 pk) const { return m_rows.registered(entity, pk); }
     ManagedObject *materialise(const EntityDescription &e, qint64 pk, QList<QVariant> values, qint64 revision)
     {
-        return m_context.materialise(e, pk, std::move(values), revision);
+        return m_rows.materialise(e, pk, std::move(values), revision);
     }
-    ManagedObject *objectForKey(int entity, qint64 pk) { return m_context.objectForKey(entity, pk); }
+    ManagedObject *objectForKey(int entity, qint64 pk) { return m_rows.objectForKey(entity, pk); }
 
     // The row a statement stands on (columns as EntityState::selectColumns); pending
     // tells that it has pending changes and must be judged in memory.
@@ -54,7 +57,7 @@ private:
     static void sortRows(QList<ManagedObject *> &rows,
                          const QList<std::tuple<int, AttributeType, bool>> &keys);
 
-    Context &m_context;
-    Store *m_store;
+    ContextRows &m_rows;
+    const Model &m_model;
     SqliteConnection *m_db; // nullptr when the context has no connection
 };

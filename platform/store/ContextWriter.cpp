@@ -1,11 +1,12 @@
 #include "platform/store/ContextWriter.h"
 
 #include "platform/store/ChangeSetBuilder.h"
-#include "platform/store/Context.h"
 #include "platform/store/ContextMerger.h"
+#include "platform/store/ContextRows.h"
 #include "platform/store/EntityState.h"
+#include "platform/store/ManagedObject.h"
 #include "platform/store/SqliteConnection.h"
-#include "platform/store/Store.h"
+#include "platform/store/StoreShared.h"
 
 #include <QDebug>
 #include <QHash>
@@ -19,8 +20,8 @@ namespace {
 constexpr qsizetype ChunkRows = 512;
 } // namespace
 
-ContextWriter::ContextWriter(Context &context)
-    : m_context(context), m_db(context.m_db.get()), m_guarded(context.m_kind == Context::Kind::Background)
+ContextWriter::ContextWriter(ContextRows &rows)
+    : m_rows(rows), m_db(rows.db()), m_guarded(rows.kind() == ContextKind::Background)
 {
 }
 
@@ -33,12 +34,11 @@ ContextWriter::~ContextWriter()
 
 SaveResult ContextWriter::save()
 {
-    if (!m_context.hasChanges()) {
-        if (m_context.m_replaced) {
+    if (!m_rows.hasChanges()) {
+        if (m_rows.takeReplaced()) {
             ChangeSet replaced;
             replaced.replaced = true;
-            m_context.m_replaced = false;
-            ContextMerger(m_context).deliver(replaced);
+            ContextMerger(m_rows).deliver(replaced);
         }
         return {};
     }
@@ -52,12 +52,14 @@ SaveResult ContextWriter::save()
 
     if (!m_chunks.empty())
         waitFor(0);
+    if (m_rows.saveCancelled())
+        return cancelled(false);
     if (!m_db->exec(QStringLiteral("BEGIN IMMEDIATE")))
         return SaveResult::failure("cannot start a transaction: " + m_db->lastError());
     // Drawn under the write lock: revisions grow in the order saves are committed.
-    const qint64 revision = m_context.m_store->m_nextRevision.fetch_add(1);
+    const qint64 revision = m_rows.storeShared().drawRevision();
     if (const QString error = writeRows(revision); !error.isEmpty())
-        return fail(error);
+        return m_cancelled ? cancelled(true) : fail(error);
     if (m_encoder.joinable())
         m_encoder.join();
     if (!m_db->exec(QStringLiteral("COMMIT")))
@@ -65,61 +67,62 @@ SaveResult ContextWriter::save()
 
     ChangeSetBuilder changes(revision);
     const SaveResult result = settle(revision, changes);
-    changes.setReplaced(std::exchange(m_context.m_replaced, false));
-    ContextMerger(m_context).deliver(changes.take());
+    changes.setReplaced(m_rows.takeReplaced());
+    ContextMerger(m_rows).deliver(changes.take());
     return result;
 }
 
 QString ContextWriter::planWrites()
 {
-    const QString revision = SqliteConnection::quoted(Store::revisionColumn());
+    const QString revision = SqliteConnection::quoted(StoreShared::revisionColumn());
     {
         qsizetype rows = 0;
-        for (const auto &st : m_context.m_states)
-            rows += st->dirty.size();
+        for (int ei = 0; ei < m_rows.entityCount(); ++ei)
+            rows += m_rows.state(ei).dirty.size();
         m_writes.reserve(rows);
     }
-    for (int ei = 0; ei < int(m_context.m_states.size()); ++ei) {
-        EntityState &st = *m_context.m_states.at(ei);
+    for (int ei = 0; ei < m_rows.entityCount(); ++ei) {
+        EntityState &st = m_rows.state(ei);
         if (st.dirty.isEmpty())
             continue;
-        const EntityDescription &e = m_context.m_store->model().entityAt(ei);
+        const EntityDescription &e = m_rows.model().entityAt(ei);
         const int slotTotal = e.slotCount();
         const QString table = SqliteConnection::quoted(e.name);
         sqlite3_stmt *insert = nullptr, *remove = nullptr;
         QHash<QBitArray, sqlite3_stmt *> updates;
         QList<ManagedObject *> rows(st.dirty.begin(), st.dirty.end());
         // In key order: every table and index B-tree then grows at its end.
-        std::sort(rows.begin(), rows.end(),
-                  [](const ManagedObject *a, const ManagedObject *b) { return a->m_pk < b->m_pk; });
+        std::sort(rows.begin(), rows.end(), [](const ManagedObject *a, const ManagedObject *b) {
+            return a->storeRow().pk < b->storeRow().pk;
+        });
         for (ManagedObject *o : rows) {
-            if (o->m_deleted) {
+            if (o->storeRow().deleted) {
                 if (!remove && !(remove = m_db->prepare("DELETE FROM " + table + " WHERE pk = ?" +
                                                         (m_guarded ? " AND " + revision + " = ?" : ""))))
                     return "cannot delete from " + e.name + ": " + m_db->lastError();
                 m_writes.append({o, remove, 0, m_guarded ? 2 : 1, Op::Delete, 0, false});
-            } else if (o->m_inserted) {
+            } else if (o->storeRow().inserted) {
                 if (!insert && !(insert = m_db->prepare(st.insertSql)))
                     return "cannot insert into " + e.name + ": " + m_db->lastError();
                 m_writes.append({o, insert, 0, slotTotal + 2, Op::Insert, slotTotal + 2, false});
             } else {
                 // Only the changed columns: another context may have saved the others
                 // since this one read the row.
-                const int changed = int(o->m_dirty.count(true));
+                const int changed = int(o->storeRow().dirty.count(true));
                 if (changed == 0)
                     continue;
-                sqlite3_stmt *stmt = updates.value(o->m_dirty, nullptr);
+                sqlite3_stmt *stmt = updates.value(o->storeRow().dirty, nullptr);
                 if (!stmt) {
                     QString sets;
                     for (int s = 0; s < slotTotal; ++s) {
-                        if (o->m_dirty.testBit(s))
+                        if (o->storeRow().dirty.testBit(s))
                             sets += SqliteConnection::quoted(e.slotColumn(s)) + " = ?, ";
                     }
                     stmt = m_db->prepare("UPDATE " + table + " SET " + sets + revision + " = ? WHERE pk = ?" +
                                          (m_guarded ? " AND " + revision + " = ?" : ""));
                     if (!stmt)
                         return "cannot update " + e.name + ": " + m_db->lastError();
-                    updates.insert(o->m_dirty, stmt);
+                    updates.insert(o->storeRow().dirty, stmt);
                 }
                 m_writes.append(
                     {o, stmt, 0, changed + 2 + (m_guarded ? 1 : 0), Op::Update, changed + 1, false});
@@ -153,7 +156,7 @@ bool ContextWriter::wantsEncoder() const
     if (m_writes.size() < 4 * ChunkRows)
         return false;
     for (qsizetype i = 0, last = -1; i < m_writes.size(); ++i) {
-        const EntityDescription &e = *m_writes.at(i).object->m_entity;
+        const EntityDescription &e = *m_writes.at(i).object->storeRow().entity;
         if (e.index == last)
             continue;
         last = e.index;
@@ -199,29 +202,29 @@ void ContextWriter::encode(Chunk &chunk)
     for (qsizetype i = chunk.begin; i < chunk.end; ++i) {
         Write &w = writes[i];
         const ManagedObject *o = w.object;
-        const EntityDescription &e = *o->m_entity;
+        const EntityDescription &e = *o->storeRow().entity;
         w.first = params.size();
         switch (w.op) {
         case Op::Delete:
-            params.addInteger(o->m_pk);
+            params.addInteger(o->storeRow().pk);
             if (m_guarded)
-                params.addInteger(o->m_revision);
+                params.addInteger(o->storeRow().revision);
             break;
         case Op::Insert:
-            params.addInteger(o->m_pk);
+            params.addInteger(o->storeRow().pk);
             for (int s = 0; s < w.count - 2; ++s)
-                params.add(o->m_values.at(s), e, s);
+                params.add(o->storeRow().values.at(s), e, s);
             params.addInteger(0);
             break;
         case Op::Update:
-            for (int s = 0; s < o->m_dirty.size(); ++s) {
-                if (o->m_dirty.testBit(s))
-                    params.add(o->m_values.at(s), e, s);
+            for (int s = 0; s < o->storeRow().dirty.size(); ++s) {
+                if (o->storeRow().dirty.testBit(s))
+                    params.add(o->storeRow().values.at(s), e, s);
             }
             params.addInteger(0);
-            params.addInteger(o->m_pk);
+            params.addInteger(o->storeRow().pk);
             if (m_guarded)
-                params.addInteger(o->m_revision);
+                params.addInteger(o->storeRow().revision);
             break;
         }
     }
@@ -237,6 +240,11 @@ QString ContextWriter::writeRows(qint64 revision)
 {
     Write *const writes = m_writeAt;
     for (size_t c = 0; c < m_chunks.size(); ++c) {
+        // Between chunks: a cancel lands within one chunk's writing.
+        if (c > 0 && m_rows.saveCancelled()) {
+            m_cancelled = true;
+            return QStringLiteral("cancelled");
+        }
         waitFor(c);
         const Chunk &chunk = m_chunks.at(c);
         for (qsizetype i = chunk.begin; i < chunk.end; ++i) {
@@ -248,21 +256,21 @@ QString ContextWriter::writeRows(qint64 revision)
                                        : chunk.params.bind(stmt, p + 1, w.first + p);
                 if (!bound) {
                     sqlite3_reset(stmt);
-                    return "cannot bind a value of " + w.object->m_entity->name;
+                    return "cannot bind a value of " + w.object->storeRow().entity->name;
                 }
             }
             const int rc = sqlite3_step(stmt);
             sqlite3_reset(stmt);
             if (rc != SQLITE_DONE)
-                return "cannot write " + w.object->m_entity->name;
+                return "cannot write " + w.object->storeRow().entity->name;
             if (w.op == Op::Insert || sqlite3_changes(m_db->handle()) > 0)
                 continue;
             if (m_guarded) {
                 w.skipped = true;
-            } else if (w.op == Op::Update && !writeWhole(m_context, w.object, revision)) {
+            } else if (w.op == Op::Update && !writeWhole(m_rows, w.object, revision)) {
                 // Another context deleted the row after this one read it: the edit is
                 // kept by writing the row whole again.
-                return "cannot write " + w.object->m_entity->name + " again";
+                return "cannot write " + w.object->storeRow().entity->name + " again";
             }
         }
     }
@@ -294,46 +302,54 @@ SaveResult ContextWriter::settle(qint64 revision, ChangeSetBuilder &changes)
             skipped.insert(o);
             continue;
         }
-        const int ei = o->m_entity->index;
+        const int ei = o->storeRow().entity->index;
         switch (w.op) {
         case Op::Insert:
-            changes.addInserted(ei, o->m_pk, o->m_values, m_context.state(ei).allChanged);
+            changes.addInserted(ei, o->storeRow().pk, o->storeRow().values, m_rows.state(ei).allChanged);
             break;
         case Op::Update:
-            changes.addUpdated(ei, o->m_pk, o->m_values, o->m_dirty);
+            changes.addUpdated(ei, o->storeRow().pk, o->storeRow().values, o->storeRow().dirty);
             break;
         case Op::Delete:
-            changes.addDeleted(ei, o->m_pk);
+            changes.addDeleted(ei, o->storeRow().pk);
             break;
         }
-        o->m_revision = revision;
+        o->storeRow().revision = revision;
     }
-    for (auto &stp : m_context.m_states) {
-        EntityState &st = *stp;
+    for (int ei = 0; ei < m_rows.entityCount(); ++ei) {
+        EntityState &st = m_rows.state(ei);
         const QList<ManagedObject *> rows(st.dirty.begin(), st.dirty.end());
         for (ManagedObject *o : rows) {
-            if (o->m_deleted && !skipped.contains(o)) {
-                st.registered.remove(o->m_pk);
-                o->m_registered = false;
-                m_context.retire(o);
+            if (o->storeRow().deleted && !skipped.contains(o)) {
+                st.registered.remove(o->storeRow().pk);
+                o->storeRow().registered = false;
+                m_rows.retire(o);
             }
-            o->m_deleted = o->m_deleted && o->m_registered == false;
-            o->m_inserted = false;
-            o->m_dirty = st.unchanged;
-            o->m_stored.clear();
+            o->storeRow().deleted = o->storeRow().deleted && o->storeRow().registered == false;
+            o->storeRow().inserted = false;
+            o->storeRow().dirty = st.unchanged;
+            o->storeRow().stored.clear();
         }
         st.dirty.clear();
         st.dirtyIndex.clear();
     }
     // A skipped row now holds what the file holds.
     for (ManagedObject *o : std::as_const(skipped)) {
-        if (!m_context.refresh(o))
-            m_context.markGone(o);
+        if (!m_rows.refresh(o))
+            m_rows.markGone(o);
     }
     if (!skipped.isEmpty())
         qInfo().noquote() << "store: a background save left" << skipped.size()
                           << "rows alone that were saved meanwhile";
     return result;
+}
+
+SaveResult ContextWriter::cancelled(bool inTransaction)
+{
+    if (inTransaction)
+        m_db->exec(QStringLiteral("ROLLBACK"));
+    qInfo().noquote() << "store: a save was cancelled, nothing of it written";
+    return SaveResult::failure(QStringLiteral("the save was cancelled"));
 }
 
 void ContextWriter::stopEncoder()
@@ -353,17 +369,17 @@ void ContextWriter::clearBindings()
     }
 }
 
-bool ContextWriter::writeWhole(Context &context, ManagedObject *o, qint64 revision)
+bool ContextWriter::writeWhole(ContextRows &rows, ManagedObject *o, qint64 revision)
 {
-    const EntityDescription &e = *o->m_entity;
-    sqlite3_stmt *stmt = context.m_db->prepare(context.state(e.index).insertSql);
+    const EntityDescription &e = *o->storeRow().entity;
+    sqlite3_stmt *stmt = rows.db()->prepare(rows.state(e.index).insertSql);
     if (!stmt)
         return false;
     SaveParams params;
     params.reserve(e.slotCount() + 2);
-    params.addInteger(o->m_pk);
+    params.addInteger(o->storeRow().pk);
     for (int s = 0; s < e.slotCount(); ++s)
-        params.add(o->m_values.at(s), e, s);
+        params.add(o->storeRow().values.at(s), e, s);
     params.addInteger(revision);
     bool ok = true;
     for (qsizetype i = 0; ok && i < params.size(); ++i)

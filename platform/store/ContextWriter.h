@@ -14,7 +14,7 @@
 #include <vector>
 
 class ChangeSetBuilder;
-class Context;
+class ContextRows;
 class ManagedObject;
 class SqliteConnection;
 struct sqlite3_stmt;
@@ -30,11 +30,12 @@ struct sqlite3_stmt;
 // stepped. A background context writes a row only if no other context saved it since
 // it read it (the revision it read is still the row's): a pull import never overwrites
 // what the user saved meanwhile; such rows are skipped and read again. The main
-// context's saves always win. Made for one save.
+// context's saves always win. A cancel (Context::setSaveCancel) is asked before the
+// lock is taken and between chunks; it rolls the transaction back. Made for one save.
 class ContextWriter
 {
 public:
-    explicit ContextWriter(Context &context);
+    explicit ContextWriter(ContextRows &rows);
     ~ContextWriter();
     ContextWriter(const ContextWriter &) = delete;
     ContextWriter &operator=(const ContextWriter &) = delete;
@@ -42,7 +43,7 @@ public:
     SaveResult save();
 
     // Inserts the row with all its values (inside an open transaction).
-    static bool writeWhole(Context &context, ManagedObject *o, qint64 revision);
+    static bool writeWhole(ContextRows &rows, ManagedObject *o, qint64 revision);
 
 private:
     enum class Op
@@ -80,9 +81,10 @@ private:
     void encode(Chunk &chunk);
     void waitFor(size_t chunk);
     // Binds and steps every row inside the open transaction; empty on success, else
-    // what failed (the transaction is still open).
+    // what failed or that it was cancelled (m_cancelled; the transaction is still open).
     QString writeRows(qint64 revision);
     SaveResult fail(const QString &what);
+    SaveResult cancelled(bool inTransaction);
     // Written: the pending state becomes the stored state; the skipped rows are read
     // again.
     SaveResult settle(qint64 revision, ChangeSetBuilder &changes);
@@ -90,9 +92,10 @@ private:
     // The values are bound without copies: no statement may keep pointing at them.
     void clearBindings();
 
-    Context &m_context;
+    ContextRows &m_rows;
     SqliteConnection *m_db;
     const bool m_guarded;
+    bool m_cancelled = false;
     QList<Write> m_writes;
     // The rows, through which both threads touch them once planned (only the fields of
     // their own chunks; the list is not changed any more).

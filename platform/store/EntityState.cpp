@@ -4,14 +4,14 @@
 #include "platform/store/Model.h"
 #include "platform/store/RowReader.h"
 #include "platform/store/SqliteConnection.h"
-#include "platform/store/Store.h"
+#include "platform/store/StoreShared.h"
 
 EntityState::EntityState(const Model &model, const EntityDescription &e)
 {
     selectColumns = QStringLiteral("pk");
     for (int s = 0; s < e.slotCount(); ++s)
         selectColumns += ", " + SqliteConnection::quoted(e.slotColumn(s));
-    selectColumns += ", " + SqliteConnection::quoted(Store::revisionColumn());
+    selectColumns += ", " + SqliteConnection::quoted(StoreShared::revisionColumn());
     selectByPk = "SELECT " + selectColumns + " FROM " + SqliteConnection::quoted(e.name) + " WHERE pk = ?";
     {
         QString cols, marks;
@@ -20,7 +20,7 @@ EntityState::EntityState(const Model &model, const EntityDescription &e)
             marks += ", ?";
         }
         insertSql = "INSERT INTO " + SqliteConnection::quoted(e.name) + " (pk" + cols + ", " +
-                    SqliteConnection::quoted(Store::revisionColumn()) + ") VALUES (?" + marks + ", ?)";
+                    SqliteConnection::quoted(StoreShared::revisionColumn()) + ") VALUES (?" + marks + ", ?)";
     }
     querySql.resize((e.slotCount() + 1) * 3);
     for (int s = 0; s < e.slotCount(); ++s) {
@@ -35,7 +35,7 @@ EntityState::EntityState(const Model &model, const EntityDescription &e)
             slotTarget[slot] = t->index;
     }
     for (const RelationshipDef &rel : e.relationships) {
-        Context::Relation r;
+        Relation r;
         r.target = model.entity(rel.target);
         r.slot = e.slotOfRelationship(int(relations.size()));
         if (r.target) {

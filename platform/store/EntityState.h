@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/store/Context.h"
+#include "platform/store/EntityDescription.h"
 #include "platform/store/ValueIndex.h"
 
 #include <QBitArray>
@@ -10,7 +10,19 @@
 #include <QString>
 #include <QVariant>
 
+class ManagedObject;
 class Model;
+
+// A relationship resolved once (relationships are named in the model; looking the
+// names up on every access costs a hash and text comparisons).
+struct Relation
+{
+    const EntityDescription *target = nullptr; // nullptr when the model lacks it
+    int slot = -1;                             // of the key on this side, else -1
+    int inverse = -1;                          // the inverse's index in the target
+    int inverseSlot = -1;                      // of the key on the target's side, else -1
+    bool inverseToMany = false;
+};
 
 // What a context keeps per entity: its row objects, the rows with pending changes
 // and their value index, and what is worked out once from the model (statement
@@ -28,9 +40,9 @@ struct EntityState
     // Per slot and query form (see ContextQuery::query), the statement text, made when
     // first used.
     QList<QString> querySql;
-    QList<QVariant> emptyValues;        // a new row's values
-    QList<int> slotTarget;              // per slot: the entity a relationship slot points at, else -1
-    QList<Context::Relation> relations; // per relationship of the entity
-    QBitArray unchanged;                // no slot changed, shared by the rows
-    QBitArray allChanged;               // every slot changed (a new row), shared likewise
+    QList<QVariant> emptyValues; // a new row's values
+    QList<int> slotTarget;       // per slot: the entity a relationship slot points at, else -1
+    QList<Relation> relations;   // per relationship of the entity
+    QBitArray unchanged;         // no slot changed, shared by the rows
+    QBitArray allChanged;        // every slot changed (a new row), shared likewise
 };

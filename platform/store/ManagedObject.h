@@ -2,6 +2,7 @@
 
 #include "platform/store/EntityDescription.h"
 #include "platform/store/ObjectId.h"
+#include "platform/store/ObjectRow.h"
 
 #include <QBitArray>
 #include <QJsonObject>
@@ -25,13 +26,13 @@ class ManagedObject
 public:
     virtual ~ManagedObject() = default;
 
-    const EntityDescription &entity() const { return *m_entity; }
-    Context *context() const { return m_context; }
-    ObjectId objectId() const { return {m_entity->index, m_pk}; }
+    const EntityDescription &entity() const { return *m_row.entity; }
+    Context *context() const;
+    ObjectId objectId() const { return {m_row.entity->index, m_row.pk}; }
 
-    bool isDeleted() const { return m_deleted; }
-    bool isInserted() const { return m_inserted; } // made in this context, not saved yet
-    bool hasChanges() const { return m_inserted || m_deleted || m_dirty.count(true) > 0; }
+    bool isDeleted() const { return m_row.deleted; }
+    bool isInserted() const { return m_row.inserted; } // made in this context, not saved yet
+    bool hasChanges() const { return m_row.inserted || m_row.deleted || m_row.dirty.count(true) > 0; }
 
     // Generic access by attribute name (the typed accessors of the entity classes
     // call these). setValue converts like the import and ignores unknown names and
@@ -45,6 +46,14 @@ public:
     // attribute and leaves numbers and booleans unchanged.
     void importValuesForKeys(const QJsonObject &values);
     void importValuesForKeys(const QVariantMap &values);
+
+    // The store's bookkeeping of the row, kept by its context's rows; the accessors
+    // above are what callers use.
+    ObjectRow &storeRow() { return m_row; }
+    const ObjectRow &storeRow() const { return m_row; }
+
+    // Slots hold one type each; a null text and an empty one are told apart.
+    static bool sameValue(const QVariant &a, const QVariant &b);
 
 protected:
     ManagedObject() = default;
@@ -65,29 +74,5 @@ protected:
     QList<ManagedObject *> toMany(int relIndex) const;
 
 private:
-    friend class Context;
-    friend class ContextQuery;
-    friend class ContextWriter;
-    friend class ContextMerger;
-    friend class ValueIndex;
-
-    // setSlotValue for a value already in the slot's type.
-    void assignSlot(int slot, QVariant converted);
-    static bool sameValue(const QVariant &a, const QVariant &b);
-    // Made in this context and not pointed at by any row since: nothing holds it.
-    bool isUnreferencedNew() const { return m_inserted && !m_referenced; }
-
-    const EntityDescription *m_entity = nullptr;
-    Context *m_context = nullptr;
-    qint64 m_pk = 0;
-    qint64 m_revision = 0; // of the save that last wrote the values this object holds
-    QList<QVariant> m_values;
-    QList<QVariant> m_stored; // the file's values while the row has unsaved changes, else empty
-    QBitArray m_dirty;
-    bool m_inserted = false;
-    bool m_deleted = false;
-    bool m_registered = false;
-    // Some row of this context has pointed at this one since it was made (kept for
-    // inserted rows, which no stored row can point at).
-    bool m_referenced = false;
+    ObjectRow m_row;
 };

@@ -2,7 +2,9 @@
 
 #include "platform/base/Clock.h"
 #include "platform/store/ContextMerger.h"
+#include "platform/store/ContextRows.h"
 #include "platform/store/EntityState.h"
+#include "platform/store/ManagedObject.h"
 #include "platform/store/SqliteConnection.h"
 
 #include <QDebug>
@@ -151,14 +153,14 @@ QString moveAside(const QString &path)
 
 } // namespace
 
-Store::Store(const QString &path, const Model &model) : m_path(path), m_model(model)
+Store::Store(const QString &path, const Model &model) : m_shared(path, model)
 {
-    m_pool.setMaxThreadCount(1);
+    m_shared.pool.setMaxThreadCount(1);
 }
 
 Store::~Store()
 {
-    m_pool.waitForDone();
+    m_shared.pool.waitForDone();
     m_main.reset();
 }
 
@@ -173,13 +175,13 @@ std::unique_ptr<Store> Store::open(const QString &path, const Model &model, Stor
     store->m_openResult = r;
     if (!ok)
         return nullptr;
-    store->m_main.reset(new Context(store.get(), Context::Kind::Main));
+    store->m_main = std::make_unique<Context>(store->m_shared, store.get(), Context::Kind::Main);
     return store;
 }
 
 bool Store::openFile(StoreOpenResult &result)
 {
-    const QFileInfo info(m_path);
+    const QFileInfo info(m_shared.path);
     if (!QDir().mkpath(info.absolutePath())) {
         result.status = StoreOpenResult::Failed;
         result.error = "cannot create the folder " + info.absolutePath();
@@ -188,9 +190,9 @@ bool Store::openFile(StoreOpenResult &result)
     const bool existed = info.exists() && info.size() > 0;
 
     auto attempt = [this](QString *error, bool *unreadable) -> bool {
-        keepPrivate(m_path);
+        keepPrivate(m_shared.path);
         int code = SQLITE_OK;
-        auto db = SqliteConnection::open(m_path, true, error, &code, false);
+        auto db = SqliteConnection::open(m_shared.path, true, error, &code, false);
         if (!db) {
             *unreadable = code == SQLITE_NOTADB || code == SQLITE_CORRUPT;
             return false;
@@ -204,14 +206,14 @@ bool Store::openFile(StoreOpenResult &result)
             return false;
         }
         bool incompatible = false;
-        if (!migrate(*db, m_model, error, &incompatible)) {
+        if (!migrate(*db, m_shared.model, error, &incompatible)) {
             // A file whose tables do not fit the model cannot be used either.
             const int c = db->lastErrorCode();
             *unreadable = incompatible || c == SQLITE_NOTADB || c == SQLITE_CORRUPT || c == SQLITE_ERROR;
             return false;
         }
-        m_nextPk = largest(*db, m_model, QStringLiteral("pk")) + 1;
-        m_nextRevision = largest(*db, m_model, revisionColumn()) + 1;
+        m_shared.nextPk = largest(*db, m_shared.model, QStringLiteral("pk")) + 1;
+        m_shared.nextRevision = largest(*db, m_shared.model, revisionColumn()) + 1;
         return true;
     };
 
@@ -224,17 +226,18 @@ bool Store::openFile(StoreOpenResult &result)
     if (!unreadable || !existed) {
         result.status = StoreOpenResult::Failed;
         result.error = error;
-        qWarning().noquote() << "store: cannot open" << m_path << ":" << error;
+        qWarning().noquote() << "store: cannot open" << m_shared.path << ":" << error;
         return false;
     }
-    const QString aside = moveAside(m_path);
+    const QString aside = moveAside(m_shared.path);
     if (aside.isEmpty()) {
         result.status = StoreOpenResult::Failed;
         result.error = error + "; the file could not be moved aside";
-        qWarning().noquote() << "store:" << m_path << "is unreadable and cannot be moved aside:" << error;
+        qWarning().noquote() << "store:" << m_shared.path
+                             << "is unreadable and cannot be moved aside:" << error;
         return false;
     }
-    qWarning().noquote() << "store:" << m_path << "is unreadable (" << error << "), moved to" << aside;
+    qWarning().noquote() << "store:" << m_shared.path << "is unreadable (" << error << "), moved to" << aside;
     QString retryError;
     if (!attempt(&retryError, &unreadable)) {
         result.status = StoreOpenResult::Failed;
@@ -250,22 +253,22 @@ bool Store::openFile(StoreOpenResult &result)
 
 std::unique_ptr<Context> Store::newContext()
 {
-    return std::unique_ptr<Context>(new Context(this, Context::Kind::Private));
+    return std::make_unique<Context>(m_shared, this, Context::Kind::Private);
 }
 
 std::unique_ptr<Context> Store::newBackgroundContext()
 {
-    return std::unique_ptr<Context>(new Context(this, Context::Kind::Background));
+    return std::make_unique<Context>(m_shared, this, Context::Kind::Background);
 }
 
 void Store::saveInBackground(std::function<void(Context &)> block,
                              std::function<void(const SaveResult &)> completion)
 {
     QPointer<Store> self(this);
-    m_pool.start([this, self, block = std::move(block), completion = std::move(completion)] {
+    m_shared.pool.start([this, self, block = std::move(block), completion = std::move(completion)] {
         SaveResult result;
         {
-            std::unique_ptr<Context> ctx(new Context(this, Context::Kind::Background));
+            auto ctx = std::make_unique<Context>(m_shared, this, Context::Kind::Background);
             ctx->beginReading();
             block(*ctx);
             result = ctx->saveAndWait();
@@ -281,13 +284,13 @@ void Store::saveInBackground(std::function<void(Context &)> block,
 
 void Store::waitForBackgroundSaves()
 {
-    m_pool.waitForDone();
+    m_shared.pool.waitForDone();
 }
 
 SaveResult Store::emptyTables(const QList<const EntityDescription *> &entities)
 {
-    Context &main = *m_main;
-    SqliteConnection *db = main.m_db.get();
+    ContextRows &main = *m_shared.mainRows;
+    SqliteConnection *db = main.db();
     if (!db)
         return SaveResult::failure(QStringLiteral("the store is not open"));
     if (!db->exec(QStringLiteral("BEGIN IMMEDIATE")))
@@ -319,7 +322,7 @@ SaveResult Store::emptyTables(const QList<const EntityDescription *> &entities)
         qWarning().noquote() << "store: emptying the tables failed:" << error;
         return SaveResult::failure(error);
     }
-    changes.revision = m_nextRevision.fetch_add(1);
+    changes.revision = m_shared.drawRevision();
     for (const EntityDescription *e : entities) {
         EntityState &st = main.state(e->index);
         const QList<ManagedObject *> held = st.registered.values();

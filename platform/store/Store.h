@@ -4,12 +4,11 @@
 #include "platform/store/Model.h"
 #include "platform/store/SaveResult.h"
 #include "platform/store/StoreOpenResult.h"
+#include "platform/store/StoreShared.h"
 
 #include <QObject>
 #include <QString>
-#include <QThreadPool>
 
-#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -30,8 +29,8 @@ public:
     static std::unique_ptr<Store> open(const QString &path, const Model &model,
                                        StoreOpenResult *result = nullptr);
 
-    QString path() const { return m_path; }
-    const Model &model() const { return m_model; }
+    QString path() const { return m_shared.path; }
+    const Model &model() const { return m_shared.model; }
     const StoreOpenResult &openResult() const { return m_openResult; }
 
     Context *mainContext() const { return m_main.get(); }
@@ -62,25 +61,18 @@ public:
     SaveResult emptyTables(const QList<const EntityDescription *> &entities);
 
     // Primary keys are unique across the store and handed out at creation.
-    qint64 nextPrimaryKey() { return m_nextPk.fetch_add(1); }
+    qint64 nextPrimaryKey() { return m_shared.nextPrimaryKey(); }
 
     // Every saved row carries the revision of the save that last wrote it, in a hidden
     // column. A save draws its revision while it holds the write lock, so revisions
     // grow in the order saves are committed.
-    static QString revisionColumn() { return QStringLiteral("_rev"); }
+    static QString revisionColumn() { return StoreShared::revisionColumn(); }
 
 private:
-    friend class Context;
-    friend class ContextWriter; // draws a save's revision
-    friend class ContextMerger; // frees a merged change set off the main thread
     Store(const QString &path, const Model &model);
     bool openFile(StoreOpenResult &result);
 
-    QString m_path;
-    Model m_model;
+    StoreShared m_shared;
     StoreOpenResult m_openResult;
-    std::atomic<qint64> m_nextPk{1};
-    std::atomic<qint64> m_nextRevision{1};
     std::unique_ptr<Context> m_main;
-    QThreadPool m_pool;
 };

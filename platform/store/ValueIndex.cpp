@@ -35,8 +35,8 @@ const ValueIndex::Holders *ValueIndex::holders(int slot, const QVariant &value,
     if (!map) {
         Map built;
         for (ManagedObject *o : pending) {
-            if (!o->m_deleted)
-                insert(built, keyOf(o->m_values.at(slot)), o);
+            if (!o->storeRow().deleted)
+                insert(built, keyOf(o->storeRow().values.at(slot)), o);
         }
         m_slots.emplace_back(slot, std::move(built));
         map = &m_slots.back().second;
@@ -49,19 +49,19 @@ const ValueIndex::Holders *ValueIndex::holders(int slot, const QVariant &value,
 void ValueIndex::add(ManagedObject *o)
 {
     for (auto &[slot, map] : m_slots)
-        insert(map, keyOf(o->m_values.at(slot)), o);
+        insert(map, keyOf(o->storeRow().values.at(slot)), o);
 }
 
 void ValueIndex::remove(ManagedObject *o)
 {
     for (auto &[slot, map] : m_slots)
-        erase(map, keyOf(o->m_values.at(slot)), o);
+        erase(map, keyOf(o->storeRow().values.at(slot)), o);
 }
 
 void ValueIndex::moved(ManagedObject *o, int slot, const QVariant &oldValue)
 {
     if (Map *map = find(slot)) {
         erase(*map, keyOf(oldValue), o);
-        insert(*map, keyOf(o->m_values.at(slot)), o);
+        insert(*map, keyOf(o->storeRow().values.at(slot)), o);
     }
 }

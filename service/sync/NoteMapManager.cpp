@@ -86,6 +86,10 @@ void NoteMapManager::noteMapToLocalWithData(const QJsonObject &data, const Optio
     auto shared = std::make_shared<Result>();
     store.saveInBackground(
         [data, options, shared](Context &ctx) {
+            // A logout that lands while the rows are written need not wait for the
+            // whole write: it stops between chunks and nothing of it is committed.
+            if (options.stillWanted)
+                ctx.setSaveCancel([stillWanted = options.stillWanted] { return !stillWanted(); });
             if (!PullApplication(ctx, data, options, shared.get()).run()) {
                 shared->ok = false;
                 ctx.rollback();
@@ -99,11 +103,13 @@ void NoteMapManager::noteMapToLocalWithData(const QJsonObject &data, const Optio
             }
             shared->ok = true;
         },
-        [shared, completion, store = &store](const SaveResult &saved) {
+        [shared, completion, store = &store, stillWanted = options.stillWanted](const SaveResult &saved) {
             Result r = *shared;
             if (r.ok && !saved) {
                 r.ok = false;
-                r.error = QStringLiteral("the pulled data could not be saved: ") + saved.error;
+                r.error = stillWanted && !stillWanted()
+                              ? QStringLiteral("the sign-in ended while the pull was applied")
+                              : QStringLiteral("the pulled data could not be saved: ") + saved.error;
             }
             if (!r.ok)
                 r.withdrawn.clear();

@@ -186,9 +186,13 @@ void PullApplication::sweepUnlisted()
     auto keep = [restoring = m_restoring](bool synced, const QString &id) {
         return !restoring && !synced && id.contains(QLatin1Char('c'));
     };
+    const bool anyShared = index.notes.anyShared();
     for (const PullNoteRows::Row &row : index.notes.rows()) {
         NoteDetail *n = row.note;
         if (n->isDeleted())
+            continue;
+        // The row's cId is read only where it decides (most rows are listed).
+        if (!anyShared && row.listed)
             continue;
         const QString cId = n->cId();
         const bool listed = index.notes.shared(cId) ? listedShared.contains(cId) : row.listed;

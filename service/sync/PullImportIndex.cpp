@@ -39,7 +39,12 @@ Classify *PullImportIndex::classify(const QString &classId)
         for (Classify *c : ctx.findAll<Classify>())
             m_classes.insert(c->classId(), c);
     }
-    Classify *c = m_classes.value(classId);
+    // Notes come by category mostly: the last one asked for is kept at hand.
+    if (!m_lastClass || classId != m_lastClassId) {
+        m_lastClass = m_classes.value(classId);
+        m_lastClassId = classId;
+    }
+    Classify *c = m_lastClass;
     return c && !c->isDeleted() ? c : nullptr;
 }
 
@@ -47,11 +52,15 @@ void PullImportIndex::addClassify(Classify *c)
 {
     if (m_classesLoaded)
         m_classes.insert(c->classId(), c);
+    m_lastClass = nullptr;
 }
 
 void PullImportIndex::RemindRows::all(Context &ctx, const QString &cId, QVarLengthArray<DateRemind *, 4> *out)
 {
     load(ctx);
+    // A first pull: the store holds no reminder, and no cId need be looked up.
+    if (m_first.isEmpty())
+        return;
     if (DateRemind *r = m_first.value(cId); r && !r->isDeleted())
         out->append(r);
     if (m_later.isEmpty())

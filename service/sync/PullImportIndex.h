@@ -53,4 +53,6 @@ private:
     // Every category by its classId, read once the first time one is asked for.
     bool m_classesLoaded = false;
     QMultiHash<QString, Classify *> m_classes;
+    QString m_lastClassId;
+    Classify *m_lastClass = nullptr; // under m_lastClassId, nullptr when not looked up
 };

@@ -15,20 +15,30 @@ void PullNoteRows::load(Context &ctx)
         add(n);
 }
 
+qsizetype PullNoteRows::find(const QString &cId)
+{
+    qsizetype &entry = m_byCId[cId];
+    m_missed = entry == 0 ? &entry : nullptr;
+    if (m_missed)
+        m_missedCId = cId;
+    return entry - 1;
+}
+
 qsizetype PullNoteRows::add(NoteDetail *n)
 {
     const qsizetype slot = qsizetype(m_rows.size());
     m_rows.push_back({n, false, false, std::nullopt});
     const QString cId = n->cId();
-    auto it = m_byCId.find(cId);
-    if (it != m_byCId.end()) {
+    qsizetype &entry = m_missed && cId == m_missedCId ? *m_missed : m_byCId[cId];
+    m_missed = nullptr;
+    if (entry != 0) {
         m_shared.insert(cId);
-        if (at(*it).note->isDeleted())
-            *it = slot;
+        if (at(entry - 1).note->isDeleted())
+            entry = slot + 1;
     } else {
         if (cId.isEmpty())
             m_shared.insert(cId);
-        m_byCId.insert(cId, slot);
+        entry = slot + 1;
     }
     return slot;
 }
@@ -37,7 +47,8 @@ qsizetype PullNoteRows::firstLive(const QString &cId)
 {
     for (size_t i = 0; i < m_rows.size(); ++i) {
         if (!m_rows[i].note->isDeleted() && m_rows[i].note->cId() == cId) {
-            m_byCId.insert(cId, qsizetype(i));
+            m_byCId.insert(cId, qsizetype(i) + 1);
+            m_missed = nullptr;
             return qsizetype(i);
         }
     }

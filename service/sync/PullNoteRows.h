@@ -30,8 +30,10 @@ public:
     void load(Context &ctx);
     void expect(qsizetype more) { m_expected = size_t(qMax<qsizetype>(more, 0)); }
     // The slot of the row under `cId` (the first one made, as the store's finder
-    // gives it, unless it is gone); -1 when there is none.
-    qsizetype find(const QString &cId) const { return m_byCId.value(cId, -1); }
+    // gives it, unless it is gone); -1 when there is none. A miss keeps its place in
+    // the table for a row added next under the same cId (the import makes the row it
+    // did not find), so that the cId is looked up once.
+    qsizetype find(const QString &cId);
     qsizetype add(NoteDetail *n);
     Row &at(qsizetype slot) { return m_rows[size_t(slot)]; }
     // Another row under a shared cId once the one found is gone (seldom: a walk).
@@ -47,6 +49,8 @@ private:
     bool m_loaded = false;
     size_t m_expected = 0;
     std::vector<Row> m_rows;
-    QHash<QString, qsizetype> m_byCId;
+    QHash<QString, qsizetype> m_byCId; // slot + 1; 0 for a cId looked up and not found
+    QString m_missedCId;
+    qsizetype *m_missed = nullptr; // its entry, until the table changes
     QSet<QString> m_shared;
 };

@@ -1432,6 +1432,49 @@ private slots:
         QCOMPARE(main->count<Folder>(), kept);
     }
 
+    // A cancelled save stops where it is asked (before the write lock, then between
+    // chunks of rows), rolls back, and keeps its changes pending; without a cancel
+    // every chunk is written.
+    void cancelledSaveStopsBetweenChunks_data()
+    {
+        QTest::addColumn<int>("cancelAtAsk"); // 0: never
+        QTest::addColumn<int>("asked");
+        // 3,000 rows are written in six chunks: asked before the lock and before
+        // chunks two to six.
+        QTest::newRow("not cancelled") << 0 << 6;
+        QTest::newRow("before the write lock") << 1 << 1;
+        QTest::newRow("after two chunks") << 3 << 3;
+        QTest::newRow("before the last chunk") << 6 << 6;
+    }
+    void cancelledSaveStopsBetweenChunks()
+    {
+        QFETCH(int, cancelAtAsk);
+        QFETCH(int, asked);
+        auto store = openStore();
+        Context *main = store->mainContext();
+        ChangeLog log(main);
+        std::unique_ptr<Context> bg = store->newBackgroundContext();
+        const int n = 3000;
+        for (int i = 0; i < n; ++i)
+            newFolder(bg.get(), QString("标题%1").arg(i));
+        int asks = 0;
+        bg->setSaveCancel([&] { return ++asks == cancelAtAsk; });
+        const SaveResult r = bg->saveAndWait();
+        QCOMPARE(asks, asked);
+        QCOMPARE(r.ok, cancelAtAsk == 0);
+        QCOMPARE(rawText(storePath(), "SELECT count(*) FROM Folder"), QString::number(r.ok ? n : 0));
+        if (r.ok)
+            return;
+        QVERIFY(log.sets.isEmpty());
+        QVERIFY(bg->hasChanges());
+        // The lock is free again and nothing of the cancelled save is lost.
+        newFolder(main, "main");
+        QVERIFY(main->saveAndWait());
+        bg->setSaveCancel({});
+        QVERIFY(bg->saveAndWait());
+        QCOMPARE(rawText(storePath(), "SELECT count(*) FROM Folder"), QString::number(n + 1));
+    }
+
     void mergeOfBackgroundDeletesAndInserts()
     {
         auto store = openStore();

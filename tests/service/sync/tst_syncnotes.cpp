@@ -14,9 +14,12 @@
 #include "core/reminders/scheduling/LocalNotificationManager.h"
 #include "core/reminders/scheduling/NoteRemindManager.h"
 #include "platform/base/Clock.h"
+#include "platform/base/Session.h"
 #include "platform/base/UserDefaults.h"
 #include "platform/store/Context.h"
 #include "platform/store/Store.h"
+#include "service/account/AccountState.h"
+#include "service/account/QuitLoginManager.h"
 #include "service/account/SignInKeys.h"
 #include "service/api/ReplyValue.h"
 #include "service/sync/NoteMapManager.h"
@@ -27,8 +30,10 @@
 #include "tests/support/doubles/FakeUserNotificationCenter.h"
 
 #include <QJsonArray>
+#include <QSemaphore>
 #include <QtTest>
 
+#include <atomic>
 #include <memory>
 
 namespace {
@@ -176,6 +181,8 @@ private slots:
     void backgroundImportRefusesAReplyOfTheWrongShape();
     void importStopsOnceNoLongerWanted_data();
     void importStopsOnceNoLongerWanted();
+    void logoutDuringOrAfterALargeImportLeavesNoRow_data();
+    void logoutDuringOrAfterALargeImportLeavesNoRow();
     void badNoteEntryAppliesNothing_data();
     void badNoteEntryAppliesNothing();
     void rowsSavedDuringTheImportKeepTheirChange();
@@ -1167,6 +1174,92 @@ void TstSyncNotes::importStopsOnceNoLongerWanted()
     QCOMPARE(result.error, QString("the sign-in ended while the pull was applied"));
     QCOMPARE(asked, wantedAnswers + 1); // not asked again, nothing more done
     QVERIFY(ctx()->count<NoteDetail>() < before + entries / 2);
+}
+
+// A logout that lands while a large import is written stops the write between two of
+// its chunks (nothing of it is committed); one after the import committed wipes what
+// it brought. Either way the next sign-in reads no row of the old account.
+void TstSyncNotes::logoutDuringOrAfterALargeImportLeavesNoRow_data()
+{
+    QTest::addColumn<bool>("whileWriting");
+    QTest::newRow("while the import writes") << true;
+    QTest::newRow("after the import committed") << false;
+}
+
+void TstSyncNotes::logoutDuringOrAfterALargeImportLeavesNoRow()
+{
+    QFETCH(bool, whileWriting);
+    note("500", category("11"))->setIsSync(true);
+    save();
+    // Enough rows for several chunks of the save.
+    const int entries = 3000;
+    QJsonArray list;
+    for (int i = 0; i < entries; ++i)
+        list.append(noteEntry(QString::number(1000 + i), "11", i + 1,
+                              i + 1 < entries ? QString::number(1001 + i) : QString("-1")));
+    const QJsonObject data = pullOfNotes(list, categoryList({"11"}));
+    NoteMapManager::Options o;
+    o.fullPull = true;
+    o.userId = 42;
+    o.appliedVersion = "9";
+
+    // How often the import itself asks whether it is still wanted (the block asks once
+    // more after it): the asks after those are the save's, before its lock and then
+    // between its chunks.
+    int importAsks = 0;
+    {
+        std::unique_ptr<Context> dry = ctx()->store()->newContext();
+        o.stillWanted = [&] { return ++importAsks > 0; };
+        NoteMapManager::Result dryResult;
+        QVERIFY(NoteMapManager::applyToContext(*dry, data, o, &dryResult));
+    }
+    const int logoutAtAsk = whileWriting ? importAsks + 1 + 3 : 0; // after the save's second chunk
+
+    Session session;
+    session.signIn("42");
+    const quint64 generation = session.generation();
+    QSemaphore reached, logoutBegun;
+    QObject::connect(&session, &Session::signingOut, [&] { logoutBegun.release(); });
+    std::atomic<int> asks = 0;
+    o.stillWanted = [&, generation] {
+        if (++asks == logoutAtAsk) {
+            reached.release();
+            logoutBegun.acquire();
+        }
+        return session.generation() == generation;
+    };
+    bool done = false;
+    NoteMapManager::Result result;
+    NoteMapManager::noteMapToLocalWithData(
+        data, o,
+        [&](const NoteMapManager::Result &r) {
+            result = r;
+            done = true;
+        },
+        *ctx()->store());
+    if (whileWriting) {
+        QVERIFY(reached.tryAcquire(1, 60000));
+    } else {
+        QTRY_VERIFY_WITH_TIMEOUT(done, 60000);
+        QVERIFY2(result.ok, qPrintable(result.error));
+        QCOMPARE(ctx()->count<NoteDetail>(), entries);
+    }
+
+    AccountState account;
+    QuitLoginManager(session, account, *center(), ctx()).showLoginWindow();
+    QCOMPARE(ctx()->count<NoteDetail>(), 0);
+    QCOMPARE(ctx()->count<Classify>(), 0);
+    if (whileWriting) {
+        QTRY_VERIFY_WITH_TIMEOUT(done, 60000);
+        QVERIFY(!result.ok);
+        QCOMPARE(result.error, QString("the sign-in ended while the pull was applied"));
+    }
+    // What the next sign-in reads: the file, through a fresh connection.
+    QCoreApplication::processEvents();
+    std::unique_ptr<Context> next = ctx()->store()->newContext();
+    QCOMPARE(next->count<NoteDetail>(), 0);
+    QCOMPARE(next->count<Classify>(), 0);
+    QCOMPARE(ctx()->count<NoteDetail>(), 0);
 }
 
 void TstSyncNotes::backgroundImportRefusesAReplyOfTheWrongShape()
