@@ -1245,7 +1245,7 @@ void TstSyncNotes::logoutDuringOrAfterALargeImportLeavesNoRow()
         QCOMPARE(ctx()->count<NoteDetail>(), entries);
     }
 
-    AccountState account;
+    AccountState account{TestEnv::defaults()};
     QuitLoginManager(session, account, *center(), ctx()).showLoginWindow();
     QCOMPARE(ctx()->count<NoteDetail>(), 0);
     QCOMPARE(ctx()->count<Classify>(), 0);
