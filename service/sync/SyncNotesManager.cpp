@@ -21,7 +21,7 @@ namespace {
 
 QString num(qint64 v)
 {
-    return QString::asprintf("%lld", static_cast<long long>(v));
+    return QString::number(v);
 }
 
 void putText(QJsonObject &o, const QString &key, const QString &value)
@@ -35,14 +35,17 @@ void putText(QJsonObject &o, const QString &key, const QString &value)
 QString carriedNextId(const NoteDetail *note, Context &ctx, const QHash<QString, NoteDetail *> *pushed)
 {
     QString next = note->nextId();
-    QSet<QString> seen{note->cId()};
-    while (!next.isEmpty() && next != QLatin1String("-1") && !seen.contains(next)) {
-        seen.insert(next);
+    const QString own = note->cId();
+    // Mostly the next note has text and the walk ends at once: the set of notes passed is made
+    // only when one is skipped.
+    QSet<QString> seen;
+    while (!next.isEmpty() && next != QLatin1String("-1") && next != own && !seen.contains(next)) {
         NoteDetail *n = pushed ? pushed->value(next) : nullptr;
         if (!n)
             n = ctx.findFirstByAttribute<NoteDetail>(QStringLiteral("cId"), next);
         if (!n || !Missing::isMissing(n->content()))
             break;
+        seen.insert(next);
         next = n->nextId();
     }
     return next;
