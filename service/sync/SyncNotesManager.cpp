@@ -281,48 +281,79 @@ bool SyncNotesManager::syncPushDatas(const BaseSuccessModel &reply, const QJsonO
             *error = text;
         return false;
     };
-    Context *ctx = &m_ctx;
+    QJsonArray classResults, noteResults;
+    if (const QString problem = readPushReply(reply, &classResults, &noteResults); !problem.isEmpty())
+        return failWith(problem);
+
+    const PushedRows sent = pushedRows(pushedBody);
+    PushOutcome outcome;
+    applyClassResults(classResults, sent, outcome);
+    applyNoteResults(noteResults, sent, outcome);
+    const QStringList relinkedLive = flagRelinked(outcome.relinked);
+    if (SaveResult r = m_ctx.saveAndWait(); !r) {
+        m_ctx.rollback();
+        return failWith(QStringLiteral("the push result could not be saved: ") + r.error);
+    }
+    if (relinkedIds)
+        *relinkedIds = relinkedLive;
+    rescheduleAfterPush(outcome);
+    if (complete)
+        complete(outcome.messages);
+    return true;
+}
+
+QString SyncNotesManager::readPushReply(const BaseSuccessModel &reply, QJsonArray *classResults,
+                                        QJsonArray *noteResults)
+{
     if (!reply.hasObjectData())
-        return failWith(QStringLiteral("the push reply has no readable data"));
+        return QStringLiteral("the push reply has no readable data");
     const QJsonObject data = reply.dataObject();
     if (!ReplyValue::isTrue(data.value(QStringLiteral("result"))))
-        return failWith(QStringLiteral("the service did not take the push"));
+        return QStringLiteral("the service did not take the push");
     const QJsonValue classResult = data.value(QStringLiteral("syncClassResult"));
     const QJsonValue contentResult = data.value(QStringLiteral("syncContentResult"));
     if ((!classResult.isUndefined() && !classResult.isNull() && !classResult.isArray()) ||
         (!contentResult.isUndefined() && !contentResult.isNull() && !contentResult.isArray()))
-        return failWith(QStringLiteral("the push reply is not readable"));
+        return QStringLiteral("the push reply is not readable");
+    *classResults = classResult.toArray();
+    *noteResults = contentResult.toArray();
+    return {};
+}
 
-    const bool bodyKnown = !pushedBody.isEmpty();
-    const QHash<QString, QJsonObject> sentClasses = pushedItems(pushedBody, "classes", "clientId", "classId");
-    const QHash<QString, QJsonObject> sentNotes = pushedItems(pushedBody, "contents", "clientId", "cId");
-
-    QStringList messages;
-    auto refuse = [&messages](const QJsonObject &entry) {
-        QString msg = entry.value(QStringLiteral("msg")).toString().trimmed();
-        if (msg.isEmpty())
-            msg = refusedWithoutReasonText();
-        if (!messages.contains(msg))
-            messages << msg;
-    };
+SyncNotesManager::PushedRows SyncNotesManager::pushedRows(const QJsonObject &pushedBody) const
+{
+    PushedRows sent;
+    sent.known = !pushedBody.isEmpty();
+    sent.classes = pushedItems(pushedBody, "classes", "clientId", "classId");
+    sent.notes = pushedItems(pushedBody, "contents", "clientId", "cId");
     // Judged before any id changes: a row edited after it was sent stays flagged.
-    QSet<QString> unchangedClasses, unchangedNotes;
-    for (auto it = sentClasses.cbegin(); it != sentClasses.cend(); ++it) {
-        if (Classify *c = ctx->findFirstByAttribute<Classify>(QStringLiteral("classId"), it.key());
+    for (auto it = sent.classes.cbegin(); it != sent.classes.cend(); ++it) {
+        if (Classify *c = m_ctx.findFirstByAttribute<Classify>(QStringLiteral("classId"), it.key());
             c && classItem(c) == it.value())
-            unchangedClasses.insert(it.key());
+            sent.unchangedClasses.insert(it.key());
     }
-    for (auto it = sentNotes.cbegin(); it != sentNotes.cend(); ++it) {
-        if (NoteDetail *n = ctx->findFirstByAttribute<NoteDetail>(QStringLiteral("cId"), it.key());
+    for (auto it = sent.notes.cbegin(); it != sent.notes.cend(); ++it) {
+        if (NoteDetail *n = m_ctx.findFirstByAttribute<NoteDetail>(QStringLiteral("cId"), it.key());
             n && noteItem(n) == it.value())
-            unchangedNotes.insert(it.key());
+            sent.unchangedNotes.insert(it.key());
     }
-    QStringList withdrawn;      // notifications to remove
-    QList<ObjectId> toSchedule; // notes to schedule afresh under their new id
-    QList<ObjectId> relinked;   // notes whose link now names a server id the service has not seen
+    return sent;
+}
 
-    // Categories.
-    for (const QJsonValue &v : classResult.toArray()) {
+void SyncNotesManager::PushOutcome::refuse(const QJsonObject &entry)
+{
+    QString msg = entry.value(QStringLiteral("msg")).toString().trimmed();
+    if (msg.isEmpty())
+        msg = refusedWithoutReasonText();
+    if (!messages.contains(msg))
+        messages << msg;
+}
+
+void SyncNotesManager::applyClassResults(const QJsonArray &results, const PushedRows &sent,
+                                         PushOutcome &outcome) const
+{
+    Context *ctx = &m_ctx;
+    for (const QJsonValue &v : results) {
         const QJsonObject entry = v.toObject();
         // A category pushed under its server id may come back without "clientId".
         QString clientId = ReplyValue::idText(entry.value(QStringLiteral("clientId")));
@@ -331,25 +362,24 @@ bool SyncNotesManager::syncPushDatas(const BaseSuccessModel &reply, const QJsonO
         if (clientId.isEmpty())
             continue;
         if (!ReplyValue::isTrue(entry.value(QStringLiteral("isSave")))) {
-            refuse(entry);
+            outcome.refuse(entry);
             continue;
         }
-        if (bodyKnown && !sentClasses.contains(clientId))
+        if (sent.known && !sent.classes.contains(clientId))
             continue;
         Classify *local = ctx->findFirstByAttribute<Classify>(QStringLiteral("classId"), clientId);
         if (!local)
             continue;
-        const QJsonObject sent = sentClasses.value(clientId);
         const bool deletedSince = local->actionType() == RowAction::Deleted;
-        if (deletedSince && deletionWasSent(bodyKnown, sent)) {
+        if (deletedSince && deletionWasSent(sent.known, sent.classes.value(clientId))) {
             for (NoteDetail *n : local->notes())
-                withdrawn << n->cId();
+                outcome.withdrawn << n->cId();
             ctx->deleteObject(local);
             continue;
         }
         // Deleted after it went out as an addition: it takes the server id and stays
         // flagged, so that the next push carries the deletion to the service.
-        const bool unchanged = !deletedSince && (!bodyKnown || unchangedClasses.contains(clientId));
+        const bool unchanged = !deletedSince && (!sent.known || sent.unchangedClasses.contains(clientId));
         QString serverId = ReplyValue::idText(entry.value(QStringLiteral("classId")));
         if (serverId.isEmpty())
             serverId = clientId;
@@ -370,9 +400,13 @@ bool SyncNotesManager::syncPushDatas(const BaseSuccessModel &reply, const QJsonO
             local->setActionType(RowAction::None);
         }
     }
+}
 
-    // Notes.
-    for (const QJsonValue &v : contentResult.toArray()) {
+void SyncNotesManager::applyNoteResults(const QJsonArray &results, const PushedRows &sent,
+                                        PushOutcome &outcome) const
+{
+    Context *ctx = &m_ctx;
+    for (const QJsonValue &v : results) {
         const QJsonObject entry = v.toObject();
         QString serverId = ReplyValue::idText(entry.value(QStringLiteral("cId")));
         // A note pushed under its server id may come back without "clientId":
@@ -382,14 +416,12 @@ bool SyncNotesManager::syncPushDatas(const BaseSuccessModel &reply, const QJsonO
             clientId = serverId;
         if (clientId.isEmpty())
             continue;
-        NoteDetail *client = clientId.isEmpty()
-                                 ? nullptr
-                                 : ctx->findFirstByAttribute<NoteDetail>(QStringLiteral("cId"), clientId);
+        NoteDetail *client = ctx->findFirstByAttribute<NoteDetail>(QStringLiteral("cId"), clientId);
         NoteDetail *server = serverId.isEmpty() || serverId == clientId
                                  ? nullptr
                                  : ctx->findFirstByAttribute<NoteDetail>(QStringLiteral("cId"), serverId);
         if (!ReplyValue::isTrue(entry.value(QStringLiteral("isSave")))) {
-            refuse(entry);
+            outcome.refuse(entry);
             if (client)
                 client->setIsError(true);
             if (server)
@@ -400,77 +432,80 @@ bool SyncNotesManager::syncPushDatas(const BaseSuccessModel &reply, const QJsonO
             serverId = clientId;
         if (!client) {
             if (server) {
-                withdrawn << server->cId();
+                outcome.withdrawn << server->cId();
                 server->setIsError(false);
             }
             continue;
         }
-        if (bodyKnown && !sentNotes.contains(clientId))
+        if (sent.known && !sent.notes.contains(clientId))
             continue;
-        const QJsonObject sent = sentNotes.value(clientId);
+        const QJsonObject sentItem = sent.notes.value(clientId);
         const bool deletedSince = client->actionType() == RowAction::Deleted;
-        if (deletedSince && deletionWasSent(bodyKnown, sent)) {
-            withdrawn << client->cId();
+        if (deletedSince && deletionWasSent(sent.known, sentItem)) {
+            outcome.withdrawn << client->cId();
             ctx->deleteObject(client);
             continue;
         }
         // As for categories: a note deleted after it was sent keeps its deletion pending.
-        const bool unchanged = !deletedSince && (!bodyKnown || unchangedNotes.contains(clientId));
+        const bool unchanged = !deletedSince && (!sent.known || sent.unchangedNotes.contains(clientId));
         if (server && server != client) {
             // The server's copy came with a pull after a lost reply: one row stays.
-            withdrawn << server->cId();
+            outcome.withdrawn << server->cId();
             ctx->deleteObject(server);
         }
         client->setIsError(false);
         if (DateRemind *r = client->remind(); r && r->remindActionType() == RemindAction::Cleared) {
-            if (deletionWasSent(bodyKnown, sent.value(QStringLiteral("remindSetting")).toObject()))
+            if (deletionWasSent(sent.known, sentItem.value(QStringLiteral("remindSetting")).toObject()))
                 ctx->deleteObject(r);
         }
         if (unchanged) {
             client->setIsSync(true);
             client->setActionType(RowAction::None);
         }
-        if (serverId != clientId) {
-            withdrawn << clientId;
-            client->setCId(serverId);
-            if (DateRemind *r = client->remind())
-                r->setCId(serverId);
-            for (NoteDetail *n : ctx->findByAttribute<NoteDetail>(QStringLiteral("nextId"), clientId)) {
-                n->setNextId(serverId);
-                relinked << n->objectId();
-            }
-            toSchedule << client->objectId();
-        }
+        if (serverId != clientId)
+            rekeyNote(client, clientId, serverId, outcome);
     }
+}
 
+void SyncNotesManager::rekeyNote(NoteDetail *note, const QString &clientId, const QString &serverId,
+                                 PushOutcome &outcome) const
+{
+    outcome.withdrawn << clientId;
+    note->setCId(serverId);
+    if (DateRemind *r = note->remind())
+        r->setCId(serverId);
+    for (NoteDetail *n : m_ctx.findByAttribute<NoteDetail>(QStringLiteral("nextId"), clientId)) {
+        n->setNextId(serverId);
+        outcome.relinked << n->objectId();
+    }
+    outcome.toSchedule << note->objectId();
+}
+
+QStringList SyncNotesManager::flagRelinked(const QList<ObjectId> &relinked) const
+{
     // The service may hold the client id in these links: they go out again.
-    QStringList relinkedLive;
-    for (const ObjectId &id : std::as_const(relinked)) {
-        NoteDetail *n = ctx->existing<NoteDetail>(id);
+    QStringList live;
+    for (const ObjectId &id : relinked) {
+        NoteDetail *n = m_ctx.existing<NoteDetail>(id);
         if (!n || n->isDeleted())
             continue;
         n->setIsSync(false);
         if (n->actionType() == RowAction::None && !n->isCompleted())
             n->setActionType(RowAction::Changed);
         if (n->actionType() != RowAction::Deleted)
-            relinkedLive << n->cId();
+            live << n->cId();
     }
-    if (SaveResult r = ctx->saveAndWait(); !r) {
-        ctx->rollback();
-        return failWith(QStringLiteral("the push result could not be saved: ") + r.error);
-    }
-    if (relinkedIds) {
-        relinkedLive.removeDuplicates();
-        *relinkedIds = relinkedLive;
-    }
-    withdrawn.removeDuplicates();
+    live.removeDuplicates();
+    return live;
+}
+
+void SyncNotesManager::rescheduleAfterPush(PushOutcome &outcome) const
+{
+    outcome.withdrawn.removeDuplicates();
     // Withdrawals first: a note re-keyed to a server id is then scheduled afresh under it.
-    m_notifications.removeScheduledNotificationWithIdentifiers(withdrawn);
-    for (const ObjectId &id : toSchedule) {
-        if (NoteDetail *n = ctx->existing<NoteDetail>(id))
-            NoteRemindManager(*ctx, m_notifications).addDateUserNotificationWithNote(n);
+    m_notifications.removeScheduledNotificationWithIdentifiers(outcome.withdrawn);
+    for (const ObjectId &id : std::as_const(outcome.toSchedule)) {
+        if (NoteDetail *n = m_ctx.existing<NoteDetail>(id))
+            NoteRemindManager(m_ctx, m_notifications).addDateUserNotificationWithNote(n);
     }
-    if (complete)
-        complete(messages);
-    return true;
 }
