@@ -167,7 +167,8 @@ private:
                 // Half a pair is no UTF-8: it goes as an escape.
                 escape(u);
             } else {
-                const char b[3] = {char(0xe0 | (u >> 12)), char(0x80 | ((u >> 6) & 0x3f)), char(0x80 | (u & 0x3f))};
+                const char b[3] = {char(0xe0 | (u >> 12)), char(0x80 | ((u >> 6) & 0x3f)),
+                                   char(0x80 | (u & 0x3f))};
                 m_out.append(b, 3);
             }
         }

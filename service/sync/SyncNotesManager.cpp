@@ -17,11 +17,25 @@
 #include <QJsonArray>
 #include <QSet>
 
+#include <array>
+
 namespace {
 
 QString num(qint64 v)
 {
     return QString::number(v);
+}
+
+// The codes the items carry as texts: the usual ones (single digits) made once and shared.
+QJsonValue numValue(qint64 v)
+{
+    static const std::array<QJsonValue, 10> digits = [] {
+        std::array<QJsonValue, 10> out;
+        for (int i = 0; i < 10; ++i)
+            out[size_t(i)] = QJsonValue(num(i));
+        return out;
+    }();
+    return v >= 0 && v < 10 ? digits[size_t(v)] : QJsonValue(num(v));
 }
 
 void putText(QJsonObject &o, const QString &key, const QString &value)
@@ -96,19 +110,19 @@ QJsonObject SyncNotesManager::remindSetting(const DateRemind *r)
         return none;
     }
     QJsonObject o;
-    o.insert(QStringLiteral("actionType"), num(r->remindActionType()));
-    o.insert(QStringLiteral("remindDateType"), num(r->remindDateType()));
+    o.insert(QStringLiteral("actionType"), numValue(r->remindActionType()));
+    o.insert(QStringLiteral("remindDateType"), numValue(r->remindDateType()));
     putText(o, QStringLiteral("remindDateTime"), r->remindDateTime());
-    o.insert(QStringLiteral("remindCycleType"), num(r->remindCycleType()));
-    o.insert(QStringLiteral("remindCycleInterval"), num(r->remindCycleInterval()));
+    o.insert(QStringLiteral("remindCycleType"), numValue(r->remindCycleType()));
+    o.insert(QStringLiteral("remindCycleInterval"), numValue(r->remindCycleInterval()));
     putText(o, QStringLiteral("remindRealDateTime"), r->remindRealDateTime());
     putText(o, QStringLiteral("remindCycleSpecific"), r->remindCycleSpecific());
     putText(o, QStringLiteral("remindEndTime"), r->remindEndTime());
-    o.insert(QStringLiteral("remindRType"), num(r->remindRType()));
+    o.insert(QStringLiteral("remindRType"), numValue(r->remindRType()));
     putText(o, QStringLiteral("remindDelayTime"), r->remindDelayTime());
     putText(o, QStringLiteral("connectWifiIds"), r->connectWifiIds());
-    o.insert(QStringLiteral("connectWifiType"), num(r->connectWifiType()));
-    o.insert(QStringLiteral("remindWifiStatus"), num(r->remindWifiStatus()));
+    o.insert(QStringLiteral("connectWifiType"), numValue(r->connectWifiType()));
+    o.insert(QStringLiteral("remindWifiStatus"), numValue(r->remindWifiStatus()));
     putText(o, QStringLiteral("remindWifiDateTime"), r->remindWifiDateTime());
     return o;
 }
@@ -119,14 +133,14 @@ QJsonObject SyncNotesManager::classItem(const Classify *c)
     const QString id = c->classId();
     if (isClientId(id)) {
         o.insert(QStringLiteral("clientId"), id);
-        o.insert(QStringLiteral("actionType"), num(RowAction::Added));
+        o.insert(QStringLiteral("actionType"), numValue(RowAction::Added));
     } else {
         o.insert(QStringLiteral("classId"), id);
-        o.insert(QStringLiteral("actionType"), num(c->actionType()));
+        o.insert(QStringLiteral("actionType"), numValue(c->actionType()));
     }
     o.insert(QStringLiteral("name"), c->name());
     o.insert(QStringLiteral("backColor"), c->backColor());
-    o.insert(QStringLiteral("sort"), num(c->sort()));
+    o.insert(QStringLiteral("sort"), numValue(c->sort()));
     return o;
 }
 
@@ -135,14 +149,14 @@ QJsonObject SyncNotesManager::classItem(const NoteClassifyModel &m)
     QJsonObject o;
     if (isClientId(m.classId())) {
         o.insert(QStringLiteral("clientId"), m.classId());
-        o.insert(QStringLiteral("actionType"), num(RowAction::Added));
+        o.insert(QStringLiteral("actionType"), numValue(RowAction::Added));
     } else {
         o.insert(QStringLiteral("classId"), m.classId());
-        o.insert(QStringLiteral("actionType"), num(m.actionType()));
+        o.insert(QStringLiteral("actionType"), numValue(m.actionType()));
     }
     o.insert(QStringLiteral("name"), m.name());
     o.insert(QStringLiteral("backColor"), m.backColor());
-    o.insert(QStringLiteral("sort"), num(m.sort()));
+    o.insert(QStringLiteral("sort"), numValue(m.sort()));
     return o;
 }
 
@@ -150,14 +164,12 @@ QJsonObject SyncNotesManager::noteItem(const NoteDetail *n, const QHash<QString,
 {
     QJsonObject o;
     const QString cId = n->cId();
-    QString action;
+    qint16 action = n->actionType();
     if (isClientId(cId))
-        action = num(RowAction::Added);
+        action = RowAction::Added;
     else if (n->isCompleted() && n->actionType() == RowAction::None)
-        action = num(RowAction::Changed);
-    else
-        action = num(n->actionType());
-    o.insert(QStringLiteral("actionType"), action);
+        action = RowAction::Changed;
+    o.insert(QStringLiteral("actionType"), numValue(action));
     o.insert(isClientId(cId) ? QStringLiteral("clientId") : QStringLiteral("cId"), cId);
     const QString classId = n->classId();
     o.insert(isClientId(classId) ? QStringLiteral("clientClassId") : QStringLiteral("classId"), classId);
