@@ -24,12 +24,13 @@ private slots:
         QTest::newRow("escapes") << QJsonObject{
             {"text", QStringLiteral("quote \" backslash \\ slash / \b\f\n\r\t \x01 \x1f \x7f end")},
             {"key \"quoted\"\n", "v"}};
-        QTest::newRow("non-ASCII") << QJsonObject{{QStringLiteral("键"), QStringLiteral("中文 é ß € 😀 \u00a0")}};
-        QTest::newRow("half surrogates") << QJsonObject{
-            {"high", QString(QChar(0xd83d)) + QStringLiteral("z")},
-            {"low", QString(QChar(0xde00))},
-            {"high at end", QStringLiteral("a") + QChar(0xd800)},
-            {"reversed", QString(QChar(0xde00)) + QChar(0xd83d)}};
+        QTest::newRow("non-ASCII") << QJsonObject{
+            {QStringLiteral("键"), QStringLiteral("中文 é ß € 😀 \u00a0")}};
+        QTest::newRow("half surrogates")
+            << QJsonObject{{"high", QString(QChar(0xd83d)) + QStringLiteral("z")},
+                           {"low", QString(QChar(0xde00))},
+                           {"high at end", QStringLiteral("a") + QChar(0xd800)},
+                           {"reversed", QString(QChar(0xde00)) + QChar(0xd83d)}};
         QTest::newRow("numbers") << QJsonObject{{"int", 12},
                                                 {"negative", -7},
                                                 {"zero", 0.0},
@@ -41,8 +42,11 @@ private slots:
                                                 {"int64", std::numeric_limits<qint64>::max()},
                                                 {"nan", std::numeric_limits<double>::quiet_NaN()},
                                                 {"inf", std::numeric_limits<double>::infinity()}};
-        QTest::newRow("other values") << QJsonObject{
-            {"t", true}, {"f", false}, {"n", QJsonValue::Null}, {"s", ""}, {"list", QJsonArray{1, "a", true}}};
+        QTest::newRow("other values") << QJsonObject{{"t", true},
+                                                     {"f", false},
+                                                     {"n", QJsonValue::Null},
+                                                     {"s", ""},
+                                                     {"list", QJsonArray{1, "a", true}}};
     }
     void writesWhatQtWrites()
     {
