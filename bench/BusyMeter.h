@@ -21,10 +21,12 @@ public:
     void start()
     {
         m_longest = 0;
+        m_longestCpu = 0;
         m_blocked = 0;
         m_gap.start();
         m_ticker.start();
         m_cpu = threadCpuNs();
+        m_lastCpu = m_cpu;
     }
     void stop()
     {
@@ -34,12 +36,18 @@ public:
     }
     double totalMs() const { return m_total / 1e6; }
     double longestMs() const { return double(m_longest); }
+    // The same stretch counted in the thread's CPU time: what a loaded machine adds by running
+    // other work in between is left out.
+    double longestCpuMs() const { return m_longestCpu / 1e6; }
     // Wall time away from the event loop, summed over every stretch of 2 ms or more.
     double blockedMs() const { return double(m_blocked); }
 
 private:
     void note(qint64 gap)
     {
+        const qint64 cpu = threadCpuNs();
+        m_longestCpu = qMax(m_longestCpu, cpu - m_lastCpu);
+        m_lastCpu = cpu;
         m_longest = qMax(m_longest, gap);
         if (gap >= 2)
             m_blocked += gap - 1;
@@ -55,5 +63,7 @@ private:
     qint64 m_cpu = 0;
     qint64 m_total = 0;
     qint64 m_longest = 0;
+    qint64 m_longestCpu = 0;
+    qint64 m_lastCpu = 0;
     qint64 m_blocked = 0;
 };

@@ -7,7 +7,8 @@
 // only the program's own work counts. Counters: the main thread's CPU time in
 // total (goal: at most 50 ms), the wall time it spent away from its event
 // loop in total (this also counts waiting, e.g. for the settings file to
-// reach the disk) and the longest such stretch.
+// reach the disk) and the longest such stretch, also counted in the main thread's CPU time
+// (longest_stretch_cpu_ms: a loaded machine's other work in between is left out).
 
 #include "app/main/program/ProgramServices.h"
 #include "app/mainwindow/view/MainWindow.h"
@@ -218,6 +219,7 @@ void PollOf100Changes(benchmark::State &state)
     BusyMeter meter;
     double worstTotal = 0;
     double worstLongest = 0;
+    double worstLongestCpu = 0;
     double worstBlocked = 0;
     double sumBlocked = 0;
     double sum = 0;
@@ -246,6 +248,7 @@ void PollOf100Changes(benchmark::State &state)
         }
         worstTotal = qMax(worstTotal, meter.totalMs());
         worstLongest = qMax(worstLongest, meter.longestMs());
+        worstLongestCpu = qMax(worstLongestCpu, meter.longestCpuMs());
         worstBlocked = qMax(worstBlocked, meter.blockedMs());
         sumBlocked += meter.blockedMs();
         sum += meter.totalMs();
@@ -256,6 +259,7 @@ void PollOf100Changes(benchmark::State &state)
     state.counters["main_thread_busy_ms_worst"] = worstTotal;
     state.counters["main_thread_busy_ms_mean"] = runs ? sum / runs : 0;
     state.counters["longest_stretch_ms"] = worstLongest;
+    state.counters["longest_stretch_cpu_ms"] = worstLongestCpu;
     state.counters["blocked_wall_ms_mean"] = runs ? sumBlocked / runs : 0;
     state.counters["blocked_wall_ms_worst"] = worstBlocked;
 }

@@ -4,6 +4,7 @@
 #include "platform/text/StringHelpers.h"
 #include "service/account/PlatformTool.h"
 #include "service/api/AES.h"
+#include "service/api/IndentedJson.h"
 
 #include <QBuffer>
 #include <QHttpMultiPart>
@@ -142,7 +143,7 @@ ApiEnvelope::Request ApiEnvelope::make(Variant variant, const QUrl &base, const 
         out.request.setHeader(QNetworkRequest::ContentTypeHeader,
                               QByteArray("application/x-www-form-urlencoded"));
         if (variant != Variant::NoAesPost && !params.isEmpty()) {
-            out.body = showAESWithParams(params, path, userKey).toLatin1();
+            out.body = encryptedBody(params, path, userKey);
             if (out.body.isEmpty())
                 out.problem = Request::Problem::NoKey;
         }
@@ -207,14 +208,19 @@ QString ApiEnvelope::getAesPwdWithUrl(const QString &path, const QVariant &userK
 
 QString ApiEnvelope::showAESWithParams(const Params &params, const QString &path, const QVariant &userKey)
 {
+    const QByteArray body = encryptedBody(params, path, userKey);
+    return body.isNull() ? QString() : QString::fromLatin1(body);
+}
+
+QByteArray ApiEnvelope::encryptedBody(const Params &params, const QString &path, const QVariant &userKey)
+{
     const QString key = getAesPwdWithUrl(path, userKey);
     if (key.isEmpty())
         return {};
-    const QByteArray json = QJsonDocument(params).toJson(QJsonDocument::Indented);
-    const QByteArray cipher = AES::AES256EncryptWithKey(json, key);
+    const QByteArray cipher = AES::AES256EncryptWithKey(IndentedJson::write(params), key);
     if (cipher.isNull())
         return {};
-    return base64StringFromData(cipher);
+    return cipher.toBase64();
 }
 
 bool ApiEnvelope::isDataStringWithUrlString(const QString &path)

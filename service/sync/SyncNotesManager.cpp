@@ -17,11 +17,25 @@
 #include <QJsonArray>
 #include <QSet>
 
+#include <array>
+
 namespace {
 
 QString num(qint64 v)
 {
-    return QString::asprintf("%lld", static_cast<long long>(v));
+    return QString::number(v);
+}
+
+// The codes the items carry as texts: the usual ones (single digits) made once and shared.
+QJsonValue numValue(qint64 v)
+{
+    static const std::array<QJsonValue, 10> digits = [] {
+        std::array<QJsonValue, 10> out;
+        for (int i = 0; i < 10; ++i)
+            out[size_t(i)] = QJsonValue(num(i));
+        return out;
+    }();
+    return v >= 0 && v < 10 ? digits[size_t(v)] : QJsonValue(num(v));
 }
 
 void putText(QJsonObject &o, const QString &key, const QString &value)
@@ -35,14 +49,17 @@ void putText(QJsonObject &o, const QString &key, const QString &value)
 QString carriedNextId(const NoteDetail *note, Context &ctx, const QHash<QString, NoteDetail *> *pushed)
 {
     QString next = note->nextId();
-    QSet<QString> seen{note->cId()};
-    while (!next.isEmpty() && next != QLatin1String("-1") && !seen.contains(next)) {
-        seen.insert(next);
+    const QString own = note->cId();
+    // Mostly the next note has text and the walk ends at once: the set of notes passed is made
+    // only when one is skipped.
+    QSet<QString> seen;
+    while (!next.isEmpty() && next != QLatin1String("-1") && next != own && !seen.contains(next)) {
         NoteDetail *n = pushed ? pushed->value(next) : nullptr;
         if (!n)
             n = ctx.findFirstByAttribute<NoteDetail>(QStringLiteral("cId"), next);
         if (!n || !Missing::isMissing(n->content()))
             break;
+        seen.insert(next);
         next = n->nextId();
     }
     return next;
@@ -93,19 +110,19 @@ QJsonObject SyncNotesManager::remindSetting(const DateRemind *r)
         return none;
     }
     QJsonObject o;
-    o.insert(QStringLiteral("actionType"), num(r->remindActionType()));
-    o.insert(QStringLiteral("remindDateType"), num(r->remindDateType()));
+    o.insert(QStringLiteral("actionType"), numValue(r->remindActionType()));
+    o.insert(QStringLiteral("remindDateType"), numValue(r->remindDateType()));
     putText(o, QStringLiteral("remindDateTime"), r->remindDateTime());
-    o.insert(QStringLiteral("remindCycleType"), num(r->remindCycleType()));
-    o.insert(QStringLiteral("remindCycleInterval"), num(r->remindCycleInterval()));
+    o.insert(QStringLiteral("remindCycleType"), numValue(r->remindCycleType()));
+    o.insert(QStringLiteral("remindCycleInterval"), numValue(r->remindCycleInterval()));
     putText(o, QStringLiteral("remindRealDateTime"), r->remindRealDateTime());
     putText(o, QStringLiteral("remindCycleSpecific"), r->remindCycleSpecific());
     putText(o, QStringLiteral("remindEndTime"), r->remindEndTime());
-    o.insert(QStringLiteral("remindRType"), num(r->remindRType()));
+    o.insert(QStringLiteral("remindRType"), numValue(r->remindRType()));
     putText(o, QStringLiteral("remindDelayTime"), r->remindDelayTime());
     putText(o, QStringLiteral("connectWifiIds"), r->connectWifiIds());
-    o.insert(QStringLiteral("connectWifiType"), num(r->connectWifiType()));
-    o.insert(QStringLiteral("remindWifiStatus"), num(r->remindWifiStatus()));
+    o.insert(QStringLiteral("connectWifiType"), numValue(r->connectWifiType()));
+    o.insert(QStringLiteral("remindWifiStatus"), numValue(r->remindWifiStatus()));
     putText(o, QStringLiteral("remindWifiDateTime"), r->remindWifiDateTime());
     return o;
 }
@@ -116,14 +133,14 @@ QJsonObject SyncNotesManager::classItem(const Classify *c)
     const QString id = c->classId();
     if (isClientId(id)) {
         o.insert(QStringLiteral("clientId"), id);
-        o.insert(QStringLiteral("actionType"), num(RowAction::Added));
+        o.insert(QStringLiteral("actionType"), numValue(RowAction::Added));
     } else {
         o.insert(QStringLiteral("classId"), id);
-        o.insert(QStringLiteral("actionType"), num(c->actionType()));
+        o.insert(QStringLiteral("actionType"), numValue(c->actionType()));
     }
     o.insert(QStringLiteral("name"), c->name());
     o.insert(QStringLiteral("backColor"), c->backColor());
-    o.insert(QStringLiteral("sort"), num(c->sort()));
+    o.insert(QStringLiteral("sort"), numValue(c->sort()));
     return o;
 }
 
@@ -132,14 +149,14 @@ QJsonObject SyncNotesManager::classItem(const NoteClassifyModel &m)
     QJsonObject o;
     if (isClientId(m.classId())) {
         o.insert(QStringLiteral("clientId"), m.classId());
-        o.insert(QStringLiteral("actionType"), num(RowAction::Added));
+        o.insert(QStringLiteral("actionType"), numValue(RowAction::Added));
     } else {
         o.insert(QStringLiteral("classId"), m.classId());
-        o.insert(QStringLiteral("actionType"), num(m.actionType()));
+        o.insert(QStringLiteral("actionType"), numValue(m.actionType()));
     }
     o.insert(QStringLiteral("name"), m.name());
     o.insert(QStringLiteral("backColor"), m.backColor());
-    o.insert(QStringLiteral("sort"), num(m.sort()));
+    o.insert(QStringLiteral("sort"), numValue(m.sort()));
     return o;
 }
 
@@ -147,14 +164,12 @@ QJsonObject SyncNotesManager::noteItem(const NoteDetail *n, const QHash<QString,
 {
     QJsonObject o;
     const QString cId = n->cId();
-    QString action;
+    qint16 action = n->actionType();
     if (isClientId(cId))
-        action = num(RowAction::Added);
+        action = RowAction::Added;
     else if (n->isCompleted() && n->actionType() == RowAction::None)
-        action = num(RowAction::Changed);
-    else
-        action = num(n->actionType());
-    o.insert(QStringLiteral("actionType"), action);
+        action = RowAction::Changed;
+    o.insert(QStringLiteral("actionType"), numValue(action));
     o.insert(isClientId(cId) ? QStringLiteral("clientId") : QStringLiteral("cId"), cId);
     const QString classId = n->classId();
     o.insert(isClientId(classId) ? QStringLiteral("clientClassId") : QStringLiteral("classId"), classId);
@@ -278,48 +293,79 @@ bool SyncNotesManager::syncPushDatas(const BaseSuccessModel &reply, const QJsonO
             *error = text;
         return false;
     };
-    Context *ctx = &m_ctx;
+    QJsonArray classResults, noteResults;
+    if (const QString problem = readPushReply(reply, &classResults, &noteResults); !problem.isEmpty())
+        return failWith(problem);
+
+    const PushedRows sent = pushedRows(pushedBody);
+    PushOutcome outcome;
+    applyClassResults(classResults, sent, outcome);
+    applyNoteResults(noteResults, sent, outcome);
+    const QStringList relinkedLive = flagRelinked(outcome.relinked);
+    if (SaveResult r = m_ctx.saveAndWait(); !r) {
+        m_ctx.rollback();
+        return failWith(QStringLiteral("the push result could not be saved: ") + r.error);
+    }
+    if (relinkedIds)
+        *relinkedIds = relinkedLive;
+    rescheduleAfterPush(outcome);
+    if (complete)
+        complete(outcome.messages);
+    return true;
+}
+
+QString SyncNotesManager::readPushReply(const BaseSuccessModel &reply, QJsonArray *classResults,
+                                        QJsonArray *noteResults)
+{
     if (!reply.hasObjectData())
-        return failWith(QStringLiteral("the push reply has no readable data"));
+        return QStringLiteral("the push reply has no readable data");
     const QJsonObject data = reply.dataObject();
     if (!ReplyValue::isTrue(data.value(QStringLiteral("result"))))
-        return failWith(QStringLiteral("the service did not take the push"));
+        return QStringLiteral("the service did not take the push");
     const QJsonValue classResult = data.value(QStringLiteral("syncClassResult"));
     const QJsonValue contentResult = data.value(QStringLiteral("syncContentResult"));
     if ((!classResult.isUndefined() && !classResult.isNull() && !classResult.isArray()) ||
         (!contentResult.isUndefined() && !contentResult.isNull() && !contentResult.isArray()))
-        return failWith(QStringLiteral("the push reply is not readable"));
+        return QStringLiteral("the push reply is not readable");
+    *classResults = classResult.toArray();
+    *noteResults = contentResult.toArray();
+    return {};
+}
 
-    const bool bodyKnown = !pushedBody.isEmpty();
-    const QHash<QString, QJsonObject> sentClasses = pushedItems(pushedBody, "classes", "clientId", "classId");
-    const QHash<QString, QJsonObject> sentNotes = pushedItems(pushedBody, "contents", "clientId", "cId");
-
-    QStringList messages;
-    auto refuse = [&messages](const QJsonObject &entry) {
-        QString msg = entry.value(QStringLiteral("msg")).toString().trimmed();
-        if (msg.isEmpty())
-            msg = refusedWithoutReasonText();
-        if (!messages.contains(msg))
-            messages << msg;
-    };
+SyncNotesManager::PushedRows SyncNotesManager::pushedRows(const QJsonObject &pushedBody) const
+{
+    PushedRows sent;
+    sent.known = !pushedBody.isEmpty();
+    sent.classes = pushedItems(pushedBody, "classes", "clientId", "classId");
+    sent.notes = pushedItems(pushedBody, "contents", "clientId", "cId");
     // Judged before any id changes: a row edited after it was sent stays flagged.
-    QSet<QString> unchangedClasses, unchangedNotes;
-    for (auto it = sentClasses.cbegin(); it != sentClasses.cend(); ++it) {
-        if (Classify *c = ctx->findFirstByAttribute<Classify>(QStringLiteral("classId"), it.key());
+    for (auto it = sent.classes.cbegin(); it != sent.classes.cend(); ++it) {
+        if (Classify *c = m_ctx.findFirstByAttribute<Classify>(QStringLiteral("classId"), it.key());
             c && classItem(c) == it.value())
-            unchangedClasses.insert(it.key());
+            sent.unchangedClasses.insert(it.key());
     }
-    for (auto it = sentNotes.cbegin(); it != sentNotes.cend(); ++it) {
-        if (NoteDetail *n = ctx->findFirstByAttribute<NoteDetail>(QStringLiteral("cId"), it.key());
+    for (auto it = sent.notes.cbegin(); it != sent.notes.cend(); ++it) {
+        if (NoteDetail *n = m_ctx.findFirstByAttribute<NoteDetail>(QStringLiteral("cId"), it.key());
             n && noteItem(n) == it.value())
-            unchangedNotes.insert(it.key());
+            sent.unchangedNotes.insert(it.key());
     }
-    QStringList withdrawn;      // notifications to remove
-    QList<ObjectId> toSchedule; // notes to schedule afresh under their new id
-    QList<ObjectId> relinked;   // notes whose link now names a server id the service has not seen
+    return sent;
+}
 
-    // Categories.
-    for (const QJsonValue &v : classResult.toArray()) {
+void SyncNotesManager::PushOutcome::refuse(const QJsonObject &entry)
+{
+    QString msg = entry.value(QStringLiteral("msg")).toString().trimmed();
+    if (msg.isEmpty())
+        msg = refusedWithoutReasonText();
+    if (!messages.contains(msg))
+        messages << msg;
+}
+
+void SyncNotesManager::applyClassResults(const QJsonArray &results, const PushedRows &sent,
+                                         PushOutcome &outcome) const
+{
+    Context *ctx = &m_ctx;
+    for (const QJsonValue &v : results) {
         const QJsonObject entry = v.toObject();
         // A category pushed under its server id may come back without "clientId".
         QString clientId = ReplyValue::idText(entry.value(QStringLiteral("clientId")));
@@ -328,25 +374,24 @@ bool SyncNotesManager::syncPushDatas(const BaseSuccessModel &reply, const QJsonO
         if (clientId.isEmpty())
             continue;
         if (!ReplyValue::isTrue(entry.value(QStringLiteral("isSave")))) {
-            refuse(entry);
+            outcome.refuse(entry);
             continue;
         }
-        if (bodyKnown && !sentClasses.contains(clientId))
+        if (sent.known && !sent.classes.contains(clientId))
             continue;
         Classify *local = ctx->findFirstByAttribute<Classify>(QStringLiteral("classId"), clientId);
         if (!local)
             continue;
-        const QJsonObject sent = sentClasses.value(clientId);
         const bool deletedSince = local->actionType() == RowAction::Deleted;
-        if (deletedSince && deletionWasSent(bodyKnown, sent)) {
+        if (deletedSince && deletionWasSent(sent.known, sent.classes.value(clientId))) {
             for (NoteDetail *n : local->notes())
-                withdrawn << n->cId();
+                outcome.withdrawn << n->cId();
             ctx->deleteObject(local);
             continue;
         }
         // Deleted after it went out as an addition: it takes the server id and stays
         // flagged, so that the next push carries the deletion to the service.
-        const bool unchanged = !deletedSince && (!bodyKnown || unchangedClasses.contains(clientId));
+        const bool unchanged = !deletedSince && (!sent.known || sent.unchangedClasses.contains(clientId));
         QString serverId = ReplyValue::idText(entry.value(QStringLiteral("classId")));
         if (serverId.isEmpty())
             serverId = clientId;
@@ -367,9 +412,13 @@ bool SyncNotesManager::syncPushDatas(const BaseSuccessModel &reply, const QJsonO
             local->setActionType(RowAction::None);
         }
     }
+}
 
-    // Notes.
-    for (const QJsonValue &v : contentResult.toArray()) {
+void SyncNotesManager::applyNoteResults(const QJsonArray &results, const PushedRows &sent,
+                                        PushOutcome &outcome) const
+{
+    Context *ctx = &m_ctx;
+    for (const QJsonValue &v : results) {
         const QJsonObject entry = v.toObject();
         QString serverId = ReplyValue::idText(entry.value(QStringLiteral("cId")));
         // A note pushed under its server id may come back without "clientId":
@@ -379,14 +428,12 @@ bool SyncNotesManager::syncPushDatas(const BaseSuccessModel &reply, const QJsonO
             clientId = serverId;
         if (clientId.isEmpty())
             continue;
-        NoteDetail *client = clientId.isEmpty()
-                                 ? nullptr
-                                 : ctx->findFirstByAttribute<NoteDetail>(QStringLiteral("cId"), clientId);
+        NoteDetail *client = ctx->findFirstByAttribute<NoteDetail>(QStringLiteral("cId"), clientId);
         NoteDetail *server = serverId.isEmpty() || serverId == clientId
                                  ? nullptr
                                  : ctx->findFirstByAttribute<NoteDetail>(QStringLiteral("cId"), serverId);
         if (!ReplyValue::isTrue(entry.value(QStringLiteral("isSave")))) {
-            refuse(entry);
+            outcome.refuse(entry);
             if (client)
                 client->setIsError(true);
             if (server)
@@ -397,77 +444,80 @@ bool SyncNotesManager::syncPushDatas(const BaseSuccessModel &reply, const QJsonO
             serverId = clientId;
         if (!client) {
             if (server) {
-                withdrawn << server->cId();
+                outcome.withdrawn << server->cId();
                 server->setIsError(false);
             }
             continue;
         }
-        if (bodyKnown && !sentNotes.contains(clientId))
+        if (sent.known && !sent.notes.contains(clientId))
             continue;
-        const QJsonObject sent = sentNotes.value(clientId);
+        const QJsonObject sentItem = sent.notes.value(clientId);
         const bool deletedSince = client->actionType() == RowAction::Deleted;
-        if (deletedSince && deletionWasSent(bodyKnown, sent)) {
-            withdrawn << client->cId();
+        if (deletedSince && deletionWasSent(sent.known, sentItem)) {
+            outcome.withdrawn << client->cId();
             ctx->deleteObject(client);
             continue;
         }
         // As for categories: a note deleted after it was sent keeps its deletion pending.
-        const bool unchanged = !deletedSince && (!bodyKnown || unchangedNotes.contains(clientId));
+        const bool unchanged = !deletedSince && (!sent.known || sent.unchangedNotes.contains(clientId));
         if (server && server != client) {
             // The server's copy came with a pull after a lost reply: one row stays.
-            withdrawn << server->cId();
+            outcome.withdrawn << server->cId();
             ctx->deleteObject(server);
         }
         client->setIsError(false);
         if (DateRemind *r = client->remind(); r && r->remindActionType() == RemindAction::Cleared) {
-            if (deletionWasSent(bodyKnown, sent.value(QStringLiteral("remindSetting")).toObject()))
+            if (deletionWasSent(sent.known, sentItem.value(QStringLiteral("remindSetting")).toObject()))
                 ctx->deleteObject(r);
         }
         if (unchanged) {
             client->setIsSync(true);
             client->setActionType(RowAction::None);
         }
-        if (serverId != clientId) {
-            withdrawn << clientId;
-            client->setCId(serverId);
-            if (DateRemind *r = client->remind())
-                r->setCId(serverId);
-            for (NoteDetail *n : ctx->findByAttribute<NoteDetail>(QStringLiteral("nextId"), clientId)) {
-                n->setNextId(serverId);
-                relinked << n->objectId();
-            }
-            toSchedule << client->objectId();
-        }
+        if (serverId != clientId)
+            rekeyNote(client, clientId, serverId, outcome);
     }
+}
 
+void SyncNotesManager::rekeyNote(NoteDetail *note, const QString &clientId, const QString &serverId,
+                                 PushOutcome &outcome) const
+{
+    outcome.withdrawn << clientId;
+    note->setCId(serverId);
+    if (DateRemind *r = note->remind())
+        r->setCId(serverId);
+    for (NoteDetail *n : m_ctx.findByAttribute<NoteDetail>(QStringLiteral("nextId"), clientId)) {
+        n->setNextId(serverId);
+        outcome.relinked << n->objectId();
+    }
+    outcome.toSchedule << note->objectId();
+}
+
+QStringList SyncNotesManager::flagRelinked(const QList<ObjectId> &relinked) const
+{
     // The service may hold the client id in these links: they go out again.
-    QStringList relinkedLive;
-    for (const ObjectId &id : std::as_const(relinked)) {
-        NoteDetail *n = ctx->existing<NoteDetail>(id);
+    QStringList live;
+    for (const ObjectId &id : relinked) {
+        NoteDetail *n = m_ctx.existing<NoteDetail>(id);
         if (!n || n->isDeleted())
             continue;
         n->setIsSync(false);
         if (n->actionType() == RowAction::None && !n->isCompleted())
             n->setActionType(RowAction::Changed);
         if (n->actionType() != RowAction::Deleted)
-            relinkedLive << n->cId();
+            live << n->cId();
     }
-    if (SaveResult r = ctx->saveAndWait(); !r) {
-        ctx->rollback();
-        return failWith(QStringLiteral("the push result could not be saved: ") + r.error);
-    }
-    if (relinkedIds) {
-        relinkedLive.removeDuplicates();
-        *relinkedIds = relinkedLive;
-    }
-    withdrawn.removeDuplicates();
+    live.removeDuplicates();
+    return live;
+}
+
+void SyncNotesManager::rescheduleAfterPush(PushOutcome &outcome) const
+{
+    outcome.withdrawn.removeDuplicates();
     // Withdrawals first: a note re-keyed to a server id is then scheduled afresh under it.
-    m_notifications.removeScheduledNotificationWithIdentifiers(withdrawn);
-    for (const ObjectId &id : toSchedule) {
-        if (NoteDetail *n = ctx->existing<NoteDetail>(id))
-            NoteRemindManager(*ctx, m_notifications).addDateUserNotificationWithNote(n);
+    m_notifications.removeScheduledNotificationWithIdentifiers(outcome.withdrawn);
+    for (const ObjectId &id : std::as_const(outcome.toSchedule)) {
+        if (NoteDetail *n = m_ctx.existing<NoteDetail>(id))
+            NoteRemindManager(m_ctx, m_notifications).addDateUserNotificationWithNote(n);
     }
-    if (complete)
-        complete(messages);
-    return true;
 }

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "platform/store/ObjectId.h"
 #include "service/api/BaseSuccessModel.h"
 
 #include <QHash>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -72,6 +75,34 @@ public:
     static bool isClientId(const QString &id) { return id.contains(QLatin1Char('c')); }
 
 private:
+    // The rows the push carried, by pushed id, and those not edited since.
+    struct PushedRows
+    {
+        bool known = false; // without the body every entry of the reply counts as sent
+        QHash<QString, QJsonObject> classes, notes;
+        QSet<QString> unchangedClasses, unchangedNotes;
+    };
+    // What applying a reply leaves to do after its save.
+    struct PushOutcome
+    {
+        QStringList messages;       // distinct refusal texts
+        QStringList withdrawn;      // notifications to remove
+        QList<ObjectId> toSchedule; // notes to schedule afresh under their new id
+        QList<ObjectId> relinked;   // notes whose link now names a server id the service has not seen
+        void refuse(const QJsonObject &entry);
+    };
+    // Empty when the reply can be applied; otherwise why not.
+    static QString readPushReply(const BaseSuccessModel &reply, QJsonArray *classResults,
+                                 QJsonArray *noteResults);
+    PushedRows pushedRows(const QJsonObject &pushedBody) const;
+    void applyClassResults(const QJsonArray &results, const PushedRows &sent, PushOutcome &outcome) const;
+    void applyNoteResults(const QJsonArray &results, const PushedRows &sent, PushOutcome &outcome) const;
+    void rekeyNote(NoteDetail *note, const QString &clientId, const QString &serverId,
+                   PushOutcome &outcome) const;
+    // Flags the relinked notes for the next push; the cIds of those still live.
+    QStringList flagRelinked(const QList<ObjectId> &relinked) const;
+    void rescheduleAfterPush(PushOutcome &outcome) const;
+
     Context &m_ctx;
     LocalNotificationManager &m_notifications;
 };

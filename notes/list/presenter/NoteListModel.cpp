@@ -78,10 +78,10 @@ void NoteListModel::reindex()
     }
 }
 
-void NoteListModel::renumber()
+void NoteListModel::renumber(int from)
 {
-    // The same notes in a new order: only the rows' numbers change.
-    for (int i = 0; i < m_rows.size(); ++i) {
+    // Rows from `from` on moved: only their numbers change.
+    for (int i = from; i < m_rows.size(); ++i) {
         auto it = m_index.find(m_rows[i].pk);
         if (it == m_index.end())
             m_index.insert(m_rows[i].pk, i);
@@ -141,15 +141,10 @@ bool NoteListModel::applyChanges(const StoreChanges &changes)
         reload();
         return true;
     }
+    followSettings(changes);
     const StoreChanges::Entity notes = changes.entity(QStringLiteral("NoteDetail"));
     const StoreChanges::Entity reminds = changes.entity(QStringLiteral("DateRemind"));
     const StoreChanges::Entity categories = changes.entity(QStringLiteral("Classify"));
-    if (!changes.entity(QStringLiteral("UserSet")).isEmpty()) {
-        // The important interval shows in every star's tip.
-        m_importantMinutes = importantMinutes();
-        if (!m_rows.isEmpty())
-            emit dataChanged(index(0), index(int(m_rows.size()) - 1));
-    }
     if (notes.isEmpty() && reminds.isEmpty() && categories.isEmpty())
         return false;
 
@@ -159,62 +154,105 @@ bool NoteListModel::applyChanges(const StoreChanges &changes)
             reload();
         return !m_rows.isEmpty();
     }
+    const Delta delta = sortOut(notes, reminds, category);
+    removeLeaving(delta.leaving);
+    refreshChanged(delta.changed);
+    insertArriving(delta.arriving);
+    for (qint64 pk : delta.changed) {
+        const int row = m_index.value(pk, -1);
+        if (row >= 0)
+            emit dataChanged(index(row), index(row));
+    }
+    return false;
+}
 
-    // Notes that leave the list, and those whose row must be read again.
-    QSet<qint64> leaving;
-    QSet<qint64> changed;
-    QList<qint64> arriving;
+void NoteListModel::followSettings(const StoreChanges &changes)
+{
+    if (changes.entity(QStringLiteral("UserSet")).isEmpty())
+        return;
+    // The important interval shows in every star's tip.
+    m_importantMinutes = importantMinutes();
+    if (!m_rows.isEmpty())
+        emit dataChanged(index(0), index(int(m_rows.size()) - 1));
+}
+
+NoteListModel::Delta NoteListModel::sortOut(const StoreChanges::Entity &notes,
+                                            const StoreChanges::Entity &reminds,
+                                            const Classify *category) const
+{
+    Delta delta;
     for (qint64 pk : notes.deleted)
         if (m_index.contains(pk))
-            leaving.insert(pk);
+            delta.leaving.insert(pk);
     auto consider = [&](qint64 pk) {
         auto *n = m_store->existing<NoteDetail>(ObjectId{NoteDetail::entity().index, pk});
         const bool member = n && !n->isDeleted() && n->classify() == category;
         if (m_index.contains(pk)) {
             if (member)
-                changed.insert(pk);
+                delta.changed.insert(pk);
             else
-                leaving.insert(pk);
+                delta.leaving.insert(pk);
         } else if (member) {
-            arriving << pk;
+            delta.arriving << pk;
         }
     };
     for (qint64 pk : notes.inserted)
         consider(pk);
     for (const StoreChanges::Updated &u : notes.updated)
         consider(u.pk);
+    // A reminder's note: the one it belongs to now, or the one that showed it.
+    auto shownChanged = [&](qint64 note) {
+        if (note && m_index.contains(note) && !delta.leaving.contains(note))
+            delta.changed.insert(note);
+    };
     for (qint64 pk : reminds.deleted)
-        if (qint64 note = m_noteOfRemind.value(pk); note && m_index.contains(note) && !leaving.contains(note))
-            changed.insert(note);
+        shownChanged(m_noteOfRemind.value(pk));
     auto remindChanged = [&](qint64 pk) {
         auto *r = m_store->existing<DateRemind>(ObjectId{DateRemind::entity().index, pk});
         NoteDetail *n = r ? r->noteDetail() : nullptr;
-        qint64 note = n ? n->objectId().pk : m_noteOfRemind.value(pk);
-        if (note && m_index.contains(note) && !leaving.contains(note))
-            changed.insert(note);
+        shownChanged(n ? n->objectId().pk : m_noteOfRemind.value(pk));
     };
     for (qint64 pk : reminds.inserted)
         remindChanged(pk);
     for (const StoreChanges::Updated &u : reminds.updated)
         remindChanged(u.pk);
+    return delta;
+}
 
-    // Gone rows first, from the bottom up.
-    if (!leaving.isEmpty()) {
-        QList<int> gone;
-        for (qint64 pk : leaving)
-            gone << m_index.value(pk);
-        std::sort(gone.begin(), gone.end(), std::greater<int>());
-        for (int row : gone) {
-            beginRemoveRows({}, row, row);
-            m_rows.removeAt(row);
-            endRemoveRows();
+void NoteListModel::removeLeaving(const QSet<qint64> &leaving)
+{
+    if (leaving.isEmpty())
+        return;
+    QList<int> gone;
+    gone.reserve(leaving.size());
+    for (qint64 pk : leaving)
+        gone << m_index.value(pk);
+    std::sort(gone.begin(), gone.end(), std::greater<int>());
+    // From the bottom up, one removal per run of adjacent rows.
+    for (qsizetype i = 0; i < gone.size();) {
+        const int last = gone[i];
+        int first = last;
+        while (++i < gone.size() && gone[i] == first - 1)
+            first = gone[i];
+        beginRemoveRows({}, first, last);
+        for (int row = first; row <= last; ++row) {
+            const Row &r = m_rows[row];
+            m_index.remove(r.pk);
+            if (r.remindPk && m_noteOfRemind.value(r.remindPk) == r.pk)
+                m_noteOfRemind.remove(r.remindPk);
         }
-        reindex();
+        m_rows.remove(first, last - first + 1);
+        endRemoveRows();
     }
+    renumber(gone.last());
+}
 
-    // Changed rows: new values, and the order they give.
+void NoteListModel::refreshChanged(const QSet<qint64> &changed)
+{
+    if (changed.isEmpty())
+        return;
     std::vector<bool> isChanged(size_t(m_rows.size()), false);
-    for (qint64 pk : std::as_const(changed)) {
+    for (qint64 pk : changed) {
         const int at = m_index.value(pk);
         isChanged[size_t(at)] = true;
         Row &row = m_rows[at];
@@ -227,57 +265,60 @@ bool NoteListModel::applyChanges(const StoreChanges &changes)
         }
         row = std::move(fresh);
     }
-    if (!std::is_sorted(m_rows.cbegin(), m_rows.cend(), before)) {
-        emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
-        const QModelIndexList persistent = persistentIndexList();
-        QList<qint64> keys;
-        keys.reserve(persistent.size());
-        for (const QModelIndex &i : persistent)
-            keys << m_rows[i.row()].pk;
-        // Only the changed rows can be out of place: they are sorted on their own and
-        // merged into the others (the order is total, so this is what a full sort gives).
-        QList<Row> kept, moved;
-        kept.reserve(m_rows.size() - changed.size());
-        moved.reserve(changed.size());
-        for (qsizetype i = 0; i < m_rows.size(); ++i)
-            (isChanged[size_t(i)] ? moved : kept).append(std::move(m_rows[i]));
-        if (!std::is_sorted(kept.cbegin(), kept.cend(), before))
-            std::stable_sort(kept.begin(), kept.end(), before);
-        std::stable_sort(moved.begin(), moved.end(), before);
-        std::merge(std::make_move_iterator(kept.begin()), std::make_move_iterator(kept.end()),
-                   std::make_move_iterator(moved.begin()), std::make_move_iterator(moved.end()),
-                   m_rows.begin(), before);
-        renumber();
-        QModelIndexList movedTo;
-        movedTo.reserve(persistent.size());
-        for (qint64 pk : keys)
-            movedTo << index(m_index.value(pk));
-        changePersistentIndexList(persistent, movedTo);
-        emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
-    }
+    if (!std::is_sorted(m_rows.cbegin(), m_rows.cend(), before))
+        reorder(isChanged, changed.size());
+}
 
-    // New rows at their places.
-    if (!arriving.isEmpty()) {
-        QList<Row> rows;
-        for (qint64 pk : arriving)
-            rows << rowFor(pk);
-        std::stable_sort(rows.begin(), rows.end(), before);
-        for (const Row &row : rows) {
-            const int at =
-                int(std::upper_bound(m_rows.cbegin(), m_rows.cend(), row, before) - m_rows.cbegin());
-            beginInsertRows({}, at, at);
-            m_rows.insert(at, row);
-            endInsertRows();
-        }
-        reindex();
-    }
+void NoteListModel::reorder(const std::vector<bool> &isChanged, qsizetype changedCount)
+{
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    const QModelIndexList persistent = persistentIndexList();
+    QList<qint64> keys;
+    keys.reserve(persistent.size());
+    for (const QModelIndex &i : persistent)
+        keys << m_rows[i.row()].pk;
+    // Only the changed rows can be out of place: they are sorted on their own and
+    // merged into the others (the order is total, so this is what a full sort gives).
+    QList<Row> kept, moved;
+    kept.reserve(m_rows.size() - changedCount);
+    moved.reserve(changedCount);
+    for (qsizetype i = 0; i < m_rows.size(); ++i)
+        (isChanged[size_t(i)] ? moved : kept).append(std::move(m_rows[i]));
+    if (!std::is_sorted(kept.cbegin(), kept.cend(), before))
+        std::stable_sort(kept.begin(), kept.end(), before);
+    std::stable_sort(moved.begin(), moved.end(), before);
+    std::merge(std::make_move_iterator(kept.begin()), std::make_move_iterator(kept.end()),
+               std::make_move_iterator(moved.begin()), std::make_move_iterator(moved.end()), m_rows.begin(),
+               before);
+    renumber();
+    QModelIndexList movedTo;
+    movedTo.reserve(persistent.size());
+    for (qint64 pk : keys)
+        movedTo << index(m_index.value(pk));
+    changePersistentIndexList(persistent, movedTo);
+    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}
 
-    for (qint64 pk : std::as_const(changed)) {
-        const int row = m_index.value(pk, -1);
-        if (row >= 0)
-            emit dataChanged(index(row), index(row));
+void NoteListModel::insertArriving(const QList<qint64> &arriving)
+{
+    if (arriving.isEmpty())
+        return;
+    QList<Row> rows;
+    rows.reserve(arriving.size());
+    for (qint64 pk : arriving)
+        rows << rowFor(pk);
+    std::stable_sort(rows.begin(), rows.end(), before);
+    int lowest = int(m_rows.size());
+    for (const Row &row : std::as_const(rows)) {
+        const int at = int(std::upper_bound(m_rows.cbegin(), m_rows.cend(), row, before) - m_rows.cbegin());
+        beginInsertRows({}, at, at);
+        m_rows.insert(at, row);
+        endInsertRows();
+        lowest = std::min(lowest, at);
+        if (row.remindPk)
+            m_noteOfRemind.insert(row.remindPk, row.pk);
     }
-    return false;
+    renumber(lowest);
 }
 
 int NoteListModel::rowCount(const QModelIndex &parent) const

@@ -1,14 +1,17 @@
 #pragma once
 
 #include "platform/base/AppEvents.h"
+#include "platform/store/StoreChanges.h"
 
 #include <QAbstractListModel>
 #include <QHash>
 #include <QList>
+#include <QSet>
+
+#include <vector>
 
 class Classify;
 class Context;
-struct StoreChanges;
 
 // The notes of one category in its hand-made order ("sort" ascending, ties in
 // the order the rows were made), held as keys. It follows the store's change
@@ -60,10 +63,26 @@ private:
         QString cId;
     };
     static bool before(const Row &a, const Row &b);
+    // What one change set does to the list.
+    struct Delta
+    {
+        QSet<qint64> leaving;   // rows to remove
+        QSet<qint64> changed;   // rows to read again (they may move)
+        QList<qint64> arriving; // notes that join the list
+    };
+
+    // The phases of applyChanges: the work follows the size of the change, not of the list.
+    void followSettings(const StoreChanges &changes);
+    Delta sortOut(const StoreChanges::Entity &notes, const StoreChanges::Entity &reminds,
+                  const Classify *category) const;
+    void removeLeaving(const QSet<qint64> &leaving);
+    void refreshChanged(const QSet<qint64> &changed);
+    void reorder(const std::vector<bool> &isChanged, qsizetype changedCount);
+    void insertArriving(const QList<qint64> &arriving);
 
     QList<Row> readRows() const;
     void reindex();
-    void renumber();
+    void renumber(int from = 0);
     Row rowFor(qint64 pk) const;
     qint64 importantMinutes() const;
 

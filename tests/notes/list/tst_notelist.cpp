@@ -131,7 +131,10 @@ private slots:
         QTest::addColumn<QStringList>("expected");
         QTest::newRow("edit another") << "edit" << QStringList{"a", "b", "c", "d", "e"};
         QTest::newRow("delete above") << "delete" << QStringList{"b", "c", "d", "e"};
+        QTest::newRow("delete adjacent and apart") << "delete several" << QStringList{"c", "d"};
         QTest::newRow("new at the top") << "insert" << QStringList{"n", "a", "b", "c", "d", "e"};
+        QTest::newRow("new above and below")
+            << "insert two" << QStringList{"n", "a", "b", "c", "d", "e", "m"};
         QTest::newRow("move above to the bottom") << "reorder" << QStringList{"b", "c", "d", "e", "a"};
         QTest::newRow("another category's note") << "other" << QStringList{"a", "b", "c", "d", "e"};
         QTest::newRow("moved out") << "out" << QStringList{"b", "c", "d", "e"};
@@ -155,7 +158,13 @@ private slots:
             note("a")->setContent("新的内容");
         } else if (change == "delete") {
             ctx()->deleteObject(note("a"));
+        } else if (change == "delete several") {
+            for (const char *id : {"a", "e", "b"})
+                ctx()->deleteObject(note(id));
         } else if (change == "insert") {
+            m_rig.fx.note("n", m_rig.work)->setSort(0);
+        } else if (change == "insert two") {
+            m_rig.fx.note("m", m_rig.work)->setSort(9);
             m_rig.fx.note("n", m_rig.work)->setSort(0);
         } else if (change == "reorder") {
             note("a")->setSort(9);
@@ -176,6 +185,8 @@ private slots:
         save();
 
         QCOMPARE(shown(), expected);
+        for (int row = 0; row < expected.size(); ++row)
+            QCOMPARE(model()->rowOfKey(model()->keyAt(row)), row);
         QCOMPARE(selected(), QStringLiteral("c"));
         QCOMPARE(m_presenter->selectedRow(), int(expected.indexOf("c")));
         if (!rows.isEmpty())
