@@ -20,6 +20,7 @@
 #include "app/oauth/view/OAuthHelperPage.h"
 #include "app/shell/AppShell.h"
 #include "app/uikit/WidgetFeedback.h"
+#include "bench/ResidentMemory.h"
 #include "bench/StandinThread.h"
 #include "platform/base/TimerScheduler.h"
 #include "platform/keychain/DemoFileKeychainBackend.h"
@@ -52,18 +53,6 @@
 namespace {
 
 const QString OAuthClientId = QStringLiteral("bench-memory");
-
-// A process's resident memory in kB (0 when /proc cannot tell).
-long long residentKb(qint64 pid)
-{
-    QFile status(pid ? QStringLiteral("/proc/%1/status").arg(pid) : QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
-    return 0;
-}
 
 void pump(int msecs)
 {

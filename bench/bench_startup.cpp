@@ -13,6 +13,7 @@
 #include "app/shell/AppShell.h"
 #include "app/shell/SingleInstance.h"
 #include "app/uikit/WidgetFeedback.h"
+#include "bench/ResidentMemory.h"
 #include "bench/StandinThread.h"
 #include "core/model/NoteDetail.h"
 #include "notes/list/presenter/NoteListModel.h"
@@ -58,18 +59,6 @@ qint64 monotonicNs()
 constexpr int kNotes = 10000;
 const QString kAccount = QStringLiteral("tester");
 const QString kPassword = QStringLiteral("secret1");
-
-// The resident memory of this process, in kB (0 when /proc cannot tell).
-long long residentKb()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
-    return 0;
-}
 
 // Prints the time of the window's first exposure (or first paint), what
 // `extra` adds (on the same line), and ends the child.

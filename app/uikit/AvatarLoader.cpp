@@ -141,12 +141,16 @@ QPixmap AvatarLoader::round(const QPixmap &image, int side, qreal devicePixelRat
         return out;
     const int square = qMin(image.width(), image.height());
     const QRect source((image.width() - square) / 2, (image.height() - square) / 2, square, square);
+    // Scaled down first with filtering: a painter's own scaling of a large
+    // picture (up to 4096 px a side) to a few dozen pixels aliases.
+    const QPixmap centre =
+        image.copy(source).scaled(pixels, pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     QPainter p(&out);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
     QPainterPath clip;
     clip.addEllipse(QRectF(0, 0, side, side));
     p.setClipPath(clip);
-    p.drawPixmap(QRectF(0, 0, side, side), image, source);
+    p.drawPixmap(QRectF(0, 0, side, side), centre, QRectF(centre.rect()));
     return out;
 }

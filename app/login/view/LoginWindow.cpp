@@ -303,22 +303,7 @@ void LoginWindow::showAvatar(const QPixmap &image)
         m_avatar->setPixmap(AppImages::pixmap(QStringLiteral("login_logo"), QSize(side, side), dpr));
         return;
     }
-    QPixmap round(QSize(side, side) * dpr);
-    round.setDevicePixelRatio(dpr);
-    round.fill(Qt::transparent);
-    QPainter p(&round);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setRenderHint(QPainter::SmoothPixmapTransform);
-    QPainterPath circle;
-    circle.addEllipse(QRectF(0, 0, side, side));
-    p.setClipPath(circle);
-    const QPixmap scaled =
-        image.scaled(QSize(side, side) * dpr, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
-    p.drawPixmap(QRectF(0, 0, side, side), scaled,
-                 QRectF((scaled.width() - side * dpr) / 2, (scaled.height() - side * dpr) / 2, side * dpr,
-                        side * dpr));
-    p.end();
-    m_avatar->setPixmap(round);
+    m_avatar->setPixmap(AvatarLoader::round(image, side, dpr));
 }
 
 void LoginWindow::setCompositingCheck(std::function<bool()> check)
