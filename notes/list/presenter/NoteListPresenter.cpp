@@ -194,8 +194,11 @@ void NoteListPresenter::storeChanged(const StoreChanges &changes)
     }
     int row = m_model->rowOfKey(m_selected);
     if (row >= 0) {
+        // Told only when the note's row moved: the view scrolls to it then, and a change set that left
+        // it in place (most of a poll's) costs the view no layout of every row.
         m_lastSelectedRow = row;
-        emit selectedRowChanged(row);
+        if (row != oldRow || wasReset)
+            emit selectedRowChanged(row);
         return;
     }
     // The selected note left the list: its neighbour takes its place.

@@ -118,13 +118,8 @@ void NoteListView::mirrorSelection(int row)
         selection->clearSelection();
     } else {
         const QModelIndex index = m_presenter->model()->index(row);
-        // Already the current, selected row (a change set that left it in place): scrolling to it
-        // would lay out every row of the list again for nothing.
-        if (selection->currentIndex() != index || !selection->isSelected(index) ||
-            selection->selectedIndexes().size() != 1) {
-            selection->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
-            m_list->scrollTo(index);
-        }
+        selection->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+        m_list->scrollTo(index);
     }
     m_mirroring = false;
 }

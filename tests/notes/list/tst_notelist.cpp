@@ -191,6 +191,8 @@ private slots:
         QCOMPARE(m_presenter->selectedRow(), int(expected.indexOf("c")));
         if (!rows.isEmpty())
             QCOMPARE(rows.last().first().toInt(), int(expected.indexOf("c")));
+        // The view hears of the selection only when its row moved (it scrolls to it then).
+        QCOMPARE(!rows.isEmpty(), expected.indexOf("c") != 2 || change == "replace");
         QCOMPARE(events(), QStringList());
         QCOMPARE(resets.size(), change == "replace" ? 1 : 0);
         if (change == "edit" || change == "remind")

@@ -18,6 +18,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
 
 #include <memory>
 
@@ -172,6 +173,33 @@ private slots:
             QVERIFY2(n->actionType() != 3 && !n->isCompleted(), other);
             QVERIFY2(!n->remind() || n->remind()->remindDelayTime().isEmpty(), other);
         }
+    }
+
+    // A change set that moves the selected note out of sight brings it back into view; one that leaves it
+    // where it is does not move the list.
+    void theSelectedNoteStaysInSightWhenItMoves()
+    {
+        Context *ctx = m_fx.ctx();
+        Classify *work = ctx->findFirstByAttribute<Classify>("classId", "k1");
+        for (int i = 0; i < 30; ++i)
+            m_fx.note(QStringLiteral("m%1").arg(i), work)->setSort(qint16(10 + i));
+        QVERIFY(ctx->saveAndWait());
+        m_view->presenter()->showCategory({0, "k1"});
+        m_view->presenter()->selectRow(0);
+        QListView *list = m_view->listView();
+        QCOMPARE(list->verticalScrollBar()->value(), 0);
+
+        ctx->findFirstByAttribute<NoteDetail>("cId", "m0")->setContent("别处的修改");
+        QVERIFY(ctx->saveAndWait());
+        QCOMPARE(list->verticalScrollBar()->value(), 0);
+
+        NoteDetail *n0 = ctx->findFirstByAttribute<NoteDetail>("cId", "n0");
+        n0->setSort(100);
+        QVERIFY(ctx->saveAndWait());
+        const int row = m_view->presenter()->model()->rowOfKey(n0->objectId().pk);
+        QCOMPARE(row, 32);
+        QCOMPARE(m_view->presenter()->selectedRow(), row);
+        QTRY_VERIFY(list->viewport()->rect().contains(list->visualRect(list->model()->index(row, 0))));
     }
 
     // The menu closes when its note leaves the list; other changes leave it open.
