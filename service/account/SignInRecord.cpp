@@ -8,6 +8,7 @@
 #include "service/account/QuitLoginManager.h"
 
 #include <QDebug>
+#include <QPointer>
 
 #include <memory>
 
@@ -49,14 +50,14 @@ bool SignInRecord::record(const SignIn &signIn, const QObject *owner, PasswordKe
     // Set once the old name of a renamed row waits for the keychain.
     auto renameFrom = std::make_shared<std::optional<QString>>();
     if (keepPassword) {
-        m_passwords.savePassWord(
-            signIn.password, signIn.account, owner,
-            [this, renameFrom, userId = signIn.userId, to = signIn.account, kept](bool saved) {
-                if (saved && *renameFrom)
-                    rename(userId, **renameFrom, to);
-                if (kept)
-                    kept(saved);
-            });
+        m_passwords.savePassWord(signIn.password, signIn.account, &m_keychainAnswers,
+                                 [this, renameFrom, userId = signIn.userId, to = signIn.account, kept,
+                                  asker = QPointer<const QObject>(owner)](bool saved) {
+                                     if (saved && *renameFrom)
+                                         rename(userId, **renameFrom, to);
+                                     if (kept && asker)
+                                         kept(saved);
+                                 });
     } else if (!signIn.account.isEmpty()) {
         m_passwords.deletePassWordWithKeyChain(signIn.account);
     }

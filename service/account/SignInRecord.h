@@ -2,6 +2,7 @@
 
 #include "service/account/AutoLoginModel.h"
 
+#include <QObject>
 #include <QString>
 
 #include <functional>
@@ -10,7 +11,6 @@
 class AccountState;
 class Context;
 class PwdManager;
-class QObject;
 class QuitLoginManager;
 
 // What a sign-in leaves behind on this computer: the remembered account row
@@ -74,6 +74,9 @@ private:
 
     Context *m_store;
     AccountState &m_account;
+    // Owns the keychain's answers about a kept password: the rename they finish
+    // must not go with the window that asked, which may close before they come.
+    QObject m_keychainAnswers;
     PwdManager &m_passwords;
     QuitLoginManager &m_logout;
 };

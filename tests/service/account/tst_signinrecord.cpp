@@ -173,6 +173,28 @@ private slots:
         QCOMPARE(defaults().string(SignInKeys::AccessToken), QStringLiteral("token-new"));
     }
 
+    // The login window that asked is gone before the keychain answers (it closes as the main window opens):
+    // the rename still happens, and nobody is told.
+    void aNewNameMovesAfterTheAskerIsGone()
+    {
+        defaults().setValue(SignInKeys::UserId, QString::number(kUser));
+        remember(kUser, QStringLiteral("tester"));
+        QVERIFY(ctx()->saveAndWait());
+        QVERIFY(
+            KeychainWait::savePassword(*m_passwords, QStringLiteral("secret1"), QStringLiteral("tester")));
+
+        bool told = false;
+        {
+            QObject asker;
+            QVERIFY(m_record->record(signInOf(kUser, QStringLiteral("13800000000"), "secret1"), &asker,
+                                     [&told](bool) { told = true; }));
+        }
+        QTRY_COMPARE(ctx()->findAll<LoginAccount>().first()->account(), QStringLiteral("13800000000"));
+        QTRY_COMPARE(password(QStringLiteral("tester")), QString());
+        QCOMPARE(password(QStringLiteral("13800000000")), QStringLiteral("secret1"));
+        QVERIFY(!told);
+    }
+
     // Without a password to keep, the new name takes the row at once and the old name's password goes.
     void aNewNameWithoutAPasswordToKeep()
     {
