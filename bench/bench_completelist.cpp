@@ -202,7 +202,7 @@ void refresh(benchmark::State &state, bool shown)
     defaults.sync();
     QuietFeedback feedback;
     AccountState signedIn{defaults};
-    ApiNetWorking api{signedIn, defaults, feedback};
+    ApiNetWorking api{signedIn, feedback};
     double longest = 0, cpu = 0, worstLongest = 0;
     int runs = 0;
     for (auto _ : state) {

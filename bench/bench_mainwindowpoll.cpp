@@ -81,7 +81,7 @@ struct Program
     std::unique_ptr<Store> store;
     UserDefaults defaults{dir.filePath(QStringLiteral("defaults.ini"))};
     AccountState account{defaults};
-    ApiNetWorking api{account, defaults};
+    ApiNetWorking api{account};
     QuietFeedback feedback;
     ManualScheduler scheduler;
     AppEvents events;

@@ -214,7 +214,7 @@ qint64 longestStallDuringPull(Store *store, bool onWorker)
     static ReplyServer server(encryptedPullReply());
     benchDefaults->setValue(ApiNetWorking::ApiBaseUrlKey, server.baseUrl());
     AccountState account{*benchDefaults};
-    ApiNetWorking api{account, *benchDefaults};
+    ApiNetWorking api{account};
     if (!onWorker)
         api.setWorkerDecodeBytes(std::numeric_limits<qint64>::max());
     QEventLoop loop;
@@ -544,7 +544,7 @@ void PushCollect(benchmark::State &state)
     for (auto _ : state) {
         QJsonObject body = notes.getNoSyncParamsFromClassifyAndNotes();
         body.insert("version", "42");
-        const QString encoded = ApiEnvelope::showAESWithParams(
+        const QByteArray encoded = ApiEnvelope::encryptedBody(
             body, QStringLiteral("note/sync"), benchDefaults->value(QStringLiteral("userKey")));
         benchmark::DoNotOptimize(encoded);
         if (encoded.isEmpty() || body.value("contents").toArray().size() != 1000)

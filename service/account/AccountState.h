@@ -25,6 +25,8 @@ class AccountState
 {
 public:
     explicit AccountState(UserDefaults &defaults) : m_defaults(defaults) {}
+    // The user defaults it keeps the state in (the service addresses live there too).
+    UserDefaults &defaults() const { return m_defaults; }
     AccountState(const AccountState &) = delete;
     AccountState &operator=(const AccountState &) = delete;
 

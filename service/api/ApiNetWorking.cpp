@@ -66,15 +66,14 @@ struct ApiNetWorking::Call
     bool alive() const { return !hasContext || !context.isNull(); }
 };
 
-ApiNetWorking::ApiNetWorking(AccountState &account, const UserDefaults &defaults, QObject *parent)
-    : QObject(parent), m_account(account), m_defaults(defaults), m_transport(new ApiTransport(this)),
+ApiNetWorking::ApiNetWorking(AccountState &account, QObject *parent)
+    : QObject(parent), m_account(account), m_transport(new ApiTransport(this)),
       m_replies(new ApiReplyQueue(this)), m_createdSecs(Clock::nowSecs())
 {
 }
 
-ApiNetWorking::ApiNetWorking(AccountState &account, const UserDefaults &defaults, UserFeedback &feedback,
-                             QObject *parent)
-    : ApiNetWorking(account, defaults, parent)
+ApiNetWorking::ApiNetWorking(AccountState &account, UserFeedback &feedback, QObject *parent)
+    : ApiNetWorking(account, parent)
 {
     m_feedback = &feedback;
 }
@@ -144,12 +143,12 @@ static QUrl usableBaseUrl(const UserDefaults &defaults, const QString &key)
 
 QUrl ApiNetWorking::apiBaseUrl() const
 {
-    return usableBaseUrl(m_defaults, ApiBaseUrlKey);
+    return usableBaseUrl(m_account.defaults(), ApiBaseUrlKey);
 }
 
 QString ApiNetWorking::webBaseUrl() const
 {
-    QString text = usableBaseUrl(m_defaults, WebBaseUrlKey).toString();
+    QString text = usableBaseUrl(m_account.defaults(), WebBaseUrlKey).toString();
     while (text.endsWith(QLatin1Char('/')))
         text.chop(1);
     return text;

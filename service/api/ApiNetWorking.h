@@ -53,10 +53,9 @@ public:
 
     // Its "timestamp" for POST requests is the time of this construction. The
     // sign-in keys are read from and stored in `account`, the service's
-    // addresses read from `defaults` (neither owned; both outlive the client).
-    ApiNetWorking(AccountState &account, const UserDefaults &defaults, QObject *parent = nullptr);
-    ApiNetWorking(AccountState &account, const UserDefaults &defaults, UserFeedback &feedback,
-                  QObject *parent = nullptr);
+    // addresses read from its user defaults (not owned; outlives the client).
+    ApiNetWorking(AccountState &account, QObject *parent = nullptr);
+    ApiNetWorking(AccountState &account, UserFeedback &feedback, QObject *parent = nullptr);
     ~ApiNetWorking() override;
 
     AccountState &account() const { return m_account; }
@@ -264,7 +263,6 @@ private:
                            Failure failed);
 
     AccountState &m_account;
-    const UserDefaults &m_defaults;
     ApiTransport *m_transport;
     ApiReplyQueue *m_replies;
     QPointer<NetworkMonitor> m_monitor;

@@ -60,7 +60,7 @@ struct ServiceFixture
             TestEnv::defaults().setValue(ApiNetWorking::ApiBaseUrlKey, service->baseUrl().toString());
             TestEnv::defaults().setValue(ApiNetWorking::WebBaseUrlKey, QStringLiteral("https://web.invalid"));
         }
-        api = std::make_unique<ApiNetWorking>(*account, TestEnv::defaults(), *feedback);
+        api = std::make_unique<ApiNetWorking>(*account, *feedback);
         api->setRequestTimeout(1500);
         api->setDeviceId(deviceId.get());
         api->setSession(session.get());

@@ -73,8 +73,11 @@ ProgramServices::ProgramServices(const Parts &parts)
 
 void ProgramServices::makeBundle(const Parts &parts)
 {
-    UserDefaults &defaults =
-        partOr(parts.defaults, m_ownDefaults, [] { return std::make_unique<UserDefaults>(); });
+    // A client brought in keeps its state, and so its user defaults: the graph takes those, so that one
+    // object (one writer) holds the file.
+    Q_ASSERT(!parts.api || !parts.defaults || parts.defaults == &parts.api->account().defaults());
+    UserDefaults &defaults = partOr(parts.api ? &parts.api->account().defaults() : parts.defaults,
+                                    m_ownDefaults, [] { return std::make_unique<UserDefaults>(); });
     Scheduler &scheduler =
         partOr(parts.scheduler, m_ownScheduler, [] { return std::make_unique<TimerScheduler>(); });
     UserFeedback &feedback = partOr(parts.feedback, m_ownFeedback,
@@ -103,9 +106,8 @@ void ProgramServices::makeBundle(const Parts &parts)
     // The account's state is the client's: a client brought in comes with its own (on `defaults` too).
     AccountState &account =
         parts.api ? parts.api->account() : *(m_ownAccount = std::make_unique<AccountState>(defaults));
-    ApiNetWorking &api = partOr(parts.api, m_ownApi, [&account, &defaults] {
-        return std::make_unique<ApiNetWorking>(account, defaults);
-    });
+    ApiNetWorking &api =
+        partOr(parts.api, m_ownApi, [&account] { return std::make_unique<ApiNetWorking>(account); });
     // The service's messages reach the user through the program's feedback, unless the client came with its
     // own.
     if (!parts.api)

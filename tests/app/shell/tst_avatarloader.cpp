@@ -72,7 +72,7 @@ class TestAvatarLoader : public QObject
     Q_OBJECT
     // The service's addresses the loader allows are this client's.
     AccountState account{TestEnv::defaults()};
-    ApiNetWorking api{account, TestEnv::defaults()};
+    ApiNetWorking api{account};
 
 private slots:
     void init()

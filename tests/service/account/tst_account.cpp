@@ -48,7 +48,7 @@ class TestAccount : public QObject
     std::unique_ptr<FakeUserNotificationCenter> center;
     Session session; // the sign-in the logouts end
     AccountState account{TestEnv::defaults()};
-    ApiNetWorking api{account, TestEnv::defaults()}; // the web address of the links
+    ApiNetWorking api{account}; // the web address of the links
     QString folder;
 
     void openStore()

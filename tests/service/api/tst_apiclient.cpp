@@ -485,7 +485,7 @@ private slots:
         TestEnv::defaults().setValue(ApiNetWorking::WebBaseUrlKey, address);
         TestEnv::defaults().setValue("autoJumpToken", "0123456789abcdef");
         AccountState account(TestEnv::defaults());
-        const ApiNetWorking api(account, TestEnv::defaults());
+        const ApiNetWorking api(account);
         QCOMPARE(!api.apiBaseUrl().isEmpty(), usable);
         // The web links carry the sign-in token: the same rule.
         QCOMPARE(!api.webBaseUrl().isEmpty(), usable);

@@ -95,7 +95,7 @@ private slots:
         TestEnv::defaults().setValue(ApiNetWorking::ApiBaseUrlKey, server->baseUrl().toString());
         TestEnv::defaults().setValue(QStringLiteral("userKey"), UserKey);
         TestEnv::defaults().setValue(QStringLiteral("accessToken"), QStringLiteral("token-1"));
-        api = std::make_unique<ApiNetWorking>(account, TestEnv::defaults());
+        api = std::make_unique<ApiNetWorking>(account);
         api->setSession(&session);
         api->setRequestTimeout(2000);
     }
