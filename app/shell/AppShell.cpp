@@ -98,7 +98,8 @@ void AppShell::reportNoStore(UserFeedback &feedback, const StoreOpenResult &open
 
 void AppShell::launch(const StoreOpenResult &opened)
 {
-    if (m_startInTray && !AutoLoginCheck::signsInAutomatically(m_services)) {
+    const bool signsIn = AutoLoginCheck::signsInAutomatically(m_services);
+    if (m_startInTray && !signsIn) {
         // Started at login without an account to sign in: nothing to remind of.
         m_quitsAtOnce = true;
         return;
@@ -114,7 +115,6 @@ void AppShell::launch(const StoreOpenResult &opened)
     // auto-login is about to bring the main window, after that one (at the latest a moment later, should
     // the sign-in fail or hang).
     m_plannerPassDone = false;
-    const bool signsIn = AutoLoginCheck::signsInAutomatically(m_services);
 
     m_services.logout->setWindowHook([this] {
         m_keepHidden = false; // after a logout the user has to sign in again

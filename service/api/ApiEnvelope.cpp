@@ -206,12 +206,6 @@ QString ApiEnvelope::getAesPwdWithUrl(const QString &path, const QVariant &userK
     return getMD5String(userKey.toString());
 }
 
-QString ApiEnvelope::showAESWithParams(const Params &params, const QString &path, const QVariant &userKey)
-{
-    const QByteArray body = encryptedBody(params, path, userKey);
-    return body.isNull() ? QString() : QString::fromLatin1(body);
-}
-
 QByteArray ApiEnvelope::encryptedBody(const Params &params, const QString &path, const QVariant &userKey)
 {
     const QString key = getAesPwdWithUrl(path, userKey);

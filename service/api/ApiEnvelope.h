@@ -74,8 +74,6 @@ public:
     // The request body: Base64 of the encrypted, pretty-printed JSON (the
     // variants send no body at all for empty parameters). Null when the path
     // has no key.
-    static QString showAESWithParams(const Params &params, const QString &path, const QVariant &userKey);
-    // The same body as the bytes that are sent (no round trip through a QString).
     static QByteArray encryptedBody(const Params &params, const QString &path, const QVariant &userKey);
     static bool isDataStringWithUrlString(const QString &path);
     static bool isShowErrorMsgWithUrlString(const QString &path);

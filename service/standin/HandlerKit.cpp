@@ -18,14 +18,17 @@ QString param(const StandinRequest &request, const char *key)
     return v.toString();
 }
 
-qint64 bumpVersion(StandinAccount &user)
+qint64 bumpVersion(StandinAccount &user, qint64 StandinAccount::*part)
 {
-    return ++user.version;
+    ++user.version;
+    if (part)
+        user.*part = user.version;
+    return user.version;
 }
 
-QJsonObject versionData(StandinAccount &user)
+QJsonObject versionData(StandinAccount &user, qint64 StandinAccount::*part)
 {
-    return QJsonObject{{"version", QString::number(bumpVersion(user))}};
+    return QJsonObject{{"version", QString::number(bumpVersion(user, part))}};
 }
 
 } // namespace HandlerKit

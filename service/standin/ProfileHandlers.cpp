@@ -17,8 +17,7 @@ R modify(Context &c)
     const QString image = c.state.imagePathOf(c.user->userInfo.value("avatar").toString());
     if (!image.isEmpty())
         c.user->userInfo.insert("avatar", image);
-    const QJsonObject reply = HandlerKit::versionData(*c.user);
-    c.user->userInfoVersion = c.user->version;
+    const QJsonObject reply = HandlerKit::versionData(*c.user, &StandinAccount::userInfoVersion);
     return R::ok(reply);
 }
 

@@ -53,8 +53,7 @@ R modify(Context &c)
     for (auto it = c.request.params.begin(); it != c.request.params.end(); ++it)
         if (it.key() != QLatin1String("version"))
             c.user->sysSet.insert(it.key(), it.value());
-    const QJsonObject reply = HandlerKit::versionData(*c.user);
-    c.user->sysSetVersion = c.user->version;
+    const QJsonObject reply = HandlerKit::versionData(*c.user, &StandinAccount::sysSetVersion);
     return R::ok(reply);
 }
 
@@ -71,8 +70,7 @@ R modifyDigest(Context &c)
     for (const char *key : {"timerPushCTypes", "timerPushCycleTime", "timerPushEmail"})
         if (c.request.params.contains(QLatin1String(key)))
             c.user->sysSet.insert(QLatin1String(key), param(c.request, key));
-    const QJsonObject reply = HandlerKit::versionData(*c.user);
-    c.user->sysSetVersion = c.user->version;
+    const QJsonObject reply = HandlerKit::versionData(*c.user, &StandinAccount::sysSetVersion);
     return R::ok(reply);
 }
 
@@ -92,8 +90,7 @@ R pushOnce(const StandinService &service, Context &c)
                 return R::error(300, QStringLiteral("分类不存在"));
     }
     c.user->sysSet.insert("pushEmailCount", c.user->sysSet.value("pushEmailCount").toInt() + 1);
-    const QJsonObject reply = HandlerKit::versionData(*c.user);
-    c.user->sysSetVersion = c.user->version;
+    const QJsonObject reply = HandlerKit::versionData(*c.user, &StandinAccount::sysSetVersion);
     return R::ok(reply);
 }
 

@@ -69,8 +69,7 @@ R bind(Context &c)
         return R::error(300, QStringLiteral("该账号已绑定其他用户"));
     c.user->openIds.insert(type, openId);
     c.user->userInfo.insert(type == QLatin1String("1") ? "isOAuthQQ" : "isOAuthWeChat", true);
-    HandlerKit::bumpVersion(*c.user);
-    c.user->userInfoVersion = c.user->version;
+    HandlerKit::bumpVersion(*c.user, &StandinAccount::userInfoVersion);
     R r = R::ok();
     r.msg = QStringLiteral("绑定成功");
     return r;
@@ -92,8 +91,7 @@ R unbind(Context &c)
         return R::error(300, QStringLiteral("请先设置登录密码，再解除绑定"));
     c.user->openIds.remove(type);
     c.user->userInfo.insert(type == QLatin1String("1") ? "isOAuthQQ" : "isOAuthWeChat", false);
-    HandlerKit::bumpVersion(*c.user);
-    c.user->userInfoVersion = c.user->version;
+    HandlerKit::bumpVersion(*c.user, &StandinAccount::userInfoVersion);
     R r = R::ok();
     r.msg = QStringLiteral("解绑成功");
     return r;

@@ -88,9 +88,6 @@ public:
     // a kept note goes. Called with the import's result and its save's `skipped`.
     static void settleRowsSavedMeanwhile(Context &main, const QList<ObjectId> &skipped, Result *result);
 
-    // User-defaults key of the version being applied (present only while a
-    // pull's transaction may be in flight).
-    static inline const QString &ApplyingVersionKey = PullCrashRecovery::ApplyingVersionKey;
     // After a crash during a pull: stores the version the store really holds.
     // Returns true when an interrupted pull was found.
     static bool recoverInterruptedPull(Context &ctx, AccountState &account);

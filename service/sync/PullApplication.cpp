@@ -176,8 +176,9 @@ void PullApplication::sweepUnlisted()
 {
     PullImportIndex &index = *m_index;
     // Rows whose cId others hold too (or none) go by the cIds the reply lists.
+    const bool anyShared = index.notes.anyShared();
     QSet<QString> listedShared;
-    if (index.notes.anyShared()) {
+    if (anyShared) {
         for (const PullNoteEntry &e : m_noteEntries) {
             if (e.action != RowAction::Deleted && index.notes.shared(e.cId))
                 listedShared.insert(e.cId);
@@ -186,7 +187,6 @@ void PullApplication::sweepUnlisted()
     auto keep = [restoring = m_restoring](bool synced, const QString &id) {
         return !restoring && !synced && id.contains(QLatin1Char('c'));
     };
-    const bool anyShared = index.notes.anyShared();
     for (const PullNoteRows::Row &row : index.notes.rows()) {
         NoteDetail *n = row.note;
         if (n->isDeleted())

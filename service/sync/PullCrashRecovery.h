@@ -1,9 +1,6 @@
 #pragma once
 
-#include "service/account/AccountState.h"
-
-#include <QString>
-
+class AccountState;
 class Context;
 
 // A pull's transaction also writes the version it applies into the current
@@ -13,9 +10,6 @@ class Context;
 class PullCrashRecovery
 {
 public:
-    // User-defaults key of the version being applied (present only while a
-    // pull's transaction may be in flight).
-    static inline const QString &ApplyingVersionKey = AccountState::ApplyingVersionKey;
     // After a crash during a pull: stores in `account` the version the store
     // really holds. Returns true when an interrupted pull was found.
     static bool recoverInterruptedPull(Context &ctx, AccountState &account);

@@ -396,9 +396,7 @@ QList<ManagedObject *> RecordPager::rows(const FetchRequest &request) const
 
 ManagedObject *RecordPager::row(qint64 key) const
 {
-    const EntityDescription &entity = entityOf(m_kind);
-    ManagedObject *row = m_store.existingObject(ObjectId{entity.index, key});
-    return row && !row->isDeleted() ? row : nullptr;
+    return m_store.existingObject(ObjectId{entityOf(m_kind).index, key});
 }
 
 void RecordPager::storeChanged(const StoreChanges &changes)

@@ -38,19 +38,11 @@ qint64 NoteCompleteListPresenter::nowMSecs() const
     return m_services.clock->now().toMSecsSinceEpoch();
 }
 
-QList<QPair<int, QString>> NoteCompleteListPresenter::menuItems()
-{
-    return {{Copy, QStringLiteral("   复制   ")}, {Delete, QStringLiteral("   删除   ")}};
-}
-
 QList<PagedRecordListPresenter::MenuItem> NoteCompleteListPresenter::menuItems(int row) const
 {
-    QList<MenuItem> items;
     if (row < 0 || row >= m_model->rowCount())
-        return items;
-    for (const auto &[tag, title] : menuItems())
-        items.append({tag, title});
-    return items;
+        return {};
+    return {{Copy, QStringLiteral("   复制   ")}, {Delete, QStringLiteral("   删除   ")}};
 }
 
 QAbstractItemModel *NoteCompleteListPresenter::rows() const

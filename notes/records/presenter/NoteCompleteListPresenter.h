@@ -70,8 +70,7 @@ public:
     // else the next page after those shown.
     void loadLocalCompleteDatasWithClassId(const QString &classId, bool reset);
 
-    // The row menu's items: "   复制   " (1001) and "   删除   " (1002).
-    static QList<QPair<int, QString>> menuItems();
+    // The row menu's items on a row: "   复制   " (1001) and "   删除   " (1002).
     QList<MenuItem> menuItems(int row) const override;
     // A menu item chosen on a row (-1: no row was clicked, nothing happens).
     void noteAction(int row, int tag);

@@ -15,15 +15,13 @@ const QString Sort = QStringLiteral("sort");
 
 } // namespace
 
-NoteSearchIndex::NoteSearchIndex(Context *store, QObject *parent)
-    : QObject(parent), m_store(store), m_scope(Scope::Notes)
+NoteSearchIndex::NoteSearchIndex(Context *store, QObject *parent) : QObject(parent), m_store(store)
 {
     if (m_store)
         connect(m_store, &Context::changesSaved, this, &NoteSearchIndex::storeChanged);
 }
 
-NoteSearchIndex::NoteSearchIndex(RecordPager &history, QObject *parent)
-    : QObject(parent), m_history(&history), m_scope(Scope::History)
+NoteSearchIndex::NoteSearchIndex(RecordPager &history, QObject *parent) : QObject(parent), m_history(&history)
 {
     connect(m_history, &RecordPager::recordsChanged, this,
             [this](const StoreChanges::Entity &rows, bool replacedAll) {
@@ -80,7 +78,7 @@ void NoteSearchIndex::build()
 
 void NoteSearchIndex::refresh(qint64 key)
 {
-    if (m_scope == Scope::Notes) {
+    if (scope() == Scope::Notes) {
         auto *n = m_store->existing<NoteDetail>(ObjectId{NoteDetail::entity().index, key});
         if (!n || n->isDeleted() || n->actionType() == RowAction::Deleted)
             m_index.remove(key);

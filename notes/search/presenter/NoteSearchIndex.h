@@ -29,7 +29,7 @@ public:
     // The edit history.
     explicit NoteSearchIndex(RecordPager &history, QObject *parent = nullptr);
 
-    Scope scope() const { return m_scope; }
+    Scope scope() const { return m_history ? Scope::History : Scope::Notes; }
     bool isBuilt() const { return m_built; }
 
     // The keys whose text holds the query (white space and case ignored), by
@@ -58,7 +58,6 @@ private:
 
     Context *m_store = nullptr;
     RecordPager *m_history = nullptr;
-    Scope m_scope;
     FoldedTextIndex m_index;
     bool m_built = false;
 };

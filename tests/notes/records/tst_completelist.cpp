@@ -409,7 +409,7 @@ void TstCompleteList::copyAndDelete()
     QVERIFY(waitFor(finished));
     QCOMPARE(shown(p), descending(5, 1));
 
-    QCOMPARE(p.menuItems().size(), 2);
+    QCOMPARE(p.menuItems(1).size(), 2);
     p.noteAction(1, NoteCompleteListPresenter::Copy);
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("完成 4"));
     QCOMPARE(rig.s.feedback->toasts().last(), QStringLiteral("复制成功"));

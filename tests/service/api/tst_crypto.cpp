@@ -64,8 +64,8 @@ private slots:
         QVERIFY(
             ApiEnvelope::getAesPwdWithUrl(QStringLiteral("note/sync"), TestEnv::defaults().value("userKey"))
                 .isEmpty());
-        QVERIFY(ApiEnvelope::showAESWithParams({{"version", "1"}}, QStringLiteral("note/sync"),
-                                               TestEnv::defaults().value("userKey"))
+        QVERIFY(ApiEnvelope::encryptedBody({{"version", "1"}}, QStringLiteral("note/sync"),
+                                           TestEnv::defaults().value("userKey"))
                     .isNull());
         // Four characters are enough: the rearrangement has an empty middle.
         TestEnv::defaults().setValue(QStringLiteral("userKey"), QStringLiteral("abcd"));
@@ -77,18 +77,18 @@ private slots:
     void requestBodyDecryptsOnTheServiceSide()
     {
         const QJsonObject params{{"account", "张三"}, {"passWord", "p@ss word+/="}, {"n", "12"}};
-        const QString body = ApiEnvelope::showAESWithParams(params, QStringLiteral("user/login"),
-                                                            TestEnv::defaults().value("userKey"));
+        const QByteArray body = ApiEnvelope::encryptedBody(params, QStringLiteral("user/login"),
+                                                           TestEnv::defaults().value("userKey"));
         const QByteArray plain = StandinCrypto::decrypt(
-            QByteArray::fromBase64(body.toLatin1()), QByteArrayLiteral("9a4827d24efe1736d247069cf28833ed"));
+            QByteArray::fromBase64(body), QByteArrayLiteral("9a4827d24efe1736d247069cf28833ed"));
         QCOMPARE(QJsonDocument::fromJson(plain).object(), params);
         // Pretty-printed, as the service has always received it.
         QVERIFY(plain.contains('\n'));
         // An empty dictionary is one block.
-        QCOMPARE(ApiEnvelope::showAESWithParams({}, QStringLiteral("user/login"),
-                                                TestEnv::defaults().value("userKey"))
-                     .size(),
-                 24);
+        QCOMPARE(
+            ApiEnvelope::encryptedBody({}, QStringLiteral("user/login"), TestEnv::defaults().value("userKey"))
+                .size(),
+            24);
     }
 
     void replyCipherKeySizeFollowsKeyLength_data()

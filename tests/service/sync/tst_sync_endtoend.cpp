@@ -3,6 +3,7 @@
 #include "SyncClient.h"
 #include "SyncTestService.h"
 #include "platform/base/Session.h"
+#include "service/account/AccountState.h"
 #include "service/account/QuitLoginManager.h"
 #include "service/sync/NoteMapManager.h"
 #include "service/sync/SyncNotesManager.h"
@@ -110,7 +111,7 @@ void waitForPhase(SyncClient &c, int phase)
             QCoreApplication::processEvents();
         return;
     }
-    while (!TestEnv::defaults().contains(NoteMapManager::ApplyingVersionKey) &&
+    while (!TestEnv::defaults().contains(AccountState::ApplyingVersionKey) &&
            (c.engine->isBusy() || c.engine->hasQueuedWork()) && t.elapsed() < 5000)
         QCoreApplication::processEvents();
 }
@@ -698,9 +699,9 @@ void TstSyncEndToEnd::newSignInDuringAPullKeepsItsSession()
         a.engine->pull(SyncEngine::PullKind::Full);
         QElapsedTimer t;
         t.start();
-        while (!TestEnv::defaults().contains(NoteMapManager::ApplyingVersionKey) && t.elapsed() < 10000)
+        while (!TestEnv::defaults().contains(AccountState::ApplyingVersionKey) && t.elapsed() < 10000)
             QCoreApplication::processEvents();
-        QVERIFY(TestEnv::defaults().contains(NoteMapManager::ApplyingVersionKey));
+        QVERIFY(TestEnv::defaults().contains(AccountState::ApplyingVersionKey));
         if (when == 2) {
             // The import starts once the marker is on disk.
             TestEnv::defaults().sync();
@@ -720,7 +721,7 @@ void TstSyncEndToEnd::newSignInDuringAPullKeepsItsSession()
 
     QCOMPARE(TestEnv::defaults().string(SignInKeys::AccessToken), QStringLiteral("token-new"));
     QCOMPARE(a.version(), QString());
-    QVERIFY(!TestEnv::defaults().contains(NoteMapManager::ApplyingVersionKey));
+    QVERIFY(!TestEnv::defaults().contains(AccountState::ApplyingVersionKey));
     QVERIFY(a.ctx()->findAll<NoteDetail>().isEmpty());
     const QList<Classify *> left = a.categories();
     QCOMPARE(left.size(), 1);
@@ -777,7 +778,7 @@ void TstSyncEndToEnd::logoutOfALargeAccountLeavesNoRow()
     if (duringThePull) {
         QElapsedTimer t;
         t.start();
-        while (!TestEnv::defaults().contains(NoteMapManager::ApplyingVersionKey) && t.elapsed() < 10000)
+        while (!TestEnv::defaults().contains(AccountState::ApplyingVersionKey) && t.elapsed() < 10000)
             QCoreApplication::processEvents();
         TestEnv::defaults().sync();
         QCoreApplication::processEvents();
